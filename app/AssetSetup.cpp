@@ -1,0 +1,3 @@
+#include "app/AssetSetup.h"
+
+void initializeAssets() {}

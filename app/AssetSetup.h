@@ -1,0 +1,3 @@
+#pragma once
+// Brings up the asset catalogue: registers DefaultAssetLibrary as the library "default".
+void initializeAssets();

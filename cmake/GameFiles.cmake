@@ -1,0 +1,1 @@
+# Run-time files of the game, copied beside the executable.

@@ -1,0 +1,2 @@
+# Embedded resources: compiled into the executable as constant arrays (filled in by the assets work).
+set(KESTRUNE_RESOURCE_SRC "")

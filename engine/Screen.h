@@ -1,0 +1,34 @@
+#pragma once
+// The engine's display surface: the logical-to-window transform, the BUFFER-mode double buffer,
+// the shake and the mouse in logical pixels.
+#include <cstdint>
+
+#include "platform/runtime/Object.h"
+
+namespace kestrune {
+
+class Screen : public platform::Object {
+public:
+    Screen();
+
+    double scaleX = 1;
+    double scaleY = 1;
+    double scale = 1;
+    double fullScaleX = 1;
+    double fullScaleY = 1;
+    bool needsResize = false;
+    int32_t width = 0;
+    int32_t height = 0;
+
+    virtual void init();
+    virtual void resize();
+    virtual void swap() {}
+    virtual void refresh() {}
+    virtual void redraw() {}
+    virtual void update() {}
+    virtual double set_scaleX(double v);
+    virtual double set_scaleY(double v);
+    virtual double set_scale(double v);
+};
+
+}  // namespace kestrune

@@ -1,0 +1,8 @@
+#include "engine/utils/Draw.h"
+
+namespace kestrune::utils {
+
+void Draw::init() {}
+void Draw::resetTarget() {}
+
+}  // namespace kestrune::utils

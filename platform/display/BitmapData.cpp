@@ -1,0 +1,138 @@
+#include "platform/display/BitmapData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/runtime/Float.h"
+
+namespace platform {
+
+namespace {
+// Pixel counts above this are refused instead of exhausting memory.
+constexpr int64_t kMaxPixels = int64_t(1) << 28;
+}
+
+BitmapData::BitmapData(int32_t width, int32_t height, bool transparent, uint32_t fillColor)
+    : width_(width), height_(height), transparent_(transparent) {
+    if (width < 1 || height < 1 || int64_t(width) * height > kMaxPixels) {
+        throw std::invalid_argument("Invalid BitmapData size");
+    }
+    if (!transparent_) fillColor |= 0xFF000000u;
+    pixels_.assign(size_t(width) * size_t(height), fillColor);
+}
+
+uint32_t BitmapData::getPixel32(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || disposed_) return 0;
+    return pixels_[size_t(y) * width_ + x];
+}
+
+void BitmapData::setPixel(int32_t x, int32_t y, uint32_t rgb) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || disposed_) return;
+    uint32_t& p = pixels_[size_t(y) * width_ + x];
+    p = (p & 0xFF000000u) | (rgb & 0xFFFFFF);
+    ++version_;
+}
+
+void BitmapData::setPixel32(int32_t x, int32_t y, uint32_t argb) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || disposed_) return;
+    if (!transparent_) argb |= 0xFF000000u;
+    pixels_[size_t(y) * width_ + x] = argb;
+    ++version_;
+}
+
+namespace {
+// The whole-pixel span [lo, hi) of [start, start + size) inside [0, limit).
+void span(double start, double size, int32_t limit, int32_t& lo, int32_t& hi) {
+    lo = std::max(0, floorInt(start));
+    hi = std::min(limit, floorInt(start + size));
+}
+}  // namespace
+
+void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
+    if (disposed_) return;
+    if (!transparent_) argb |= 0xFF000000u;
+    int32_t x0, x1, y0, y1;
+    span(rect.x, rect.width, width_, x0, x1);
+    span(rect.y, rect.height, height_, y0, y1);
+    for (int32_t y = y0; y < y1; ++y) {
+        std::fill(pixels_.begin() + size_t(y) * width_ + x0, pixels_.begin() + size_t(y) * width_ + x1, argb);
+    }
+    ++version_;
+}
+
+uint32_t BitmapData::blendOver(uint32_t dst, uint32_t src) {
+    uint32_t sa = src >> 24;
+    if (sa == 0xFF) return src;
+    if (sa == 0) return dst;
+    uint32_t da = dst >> 24;
+    // out alpha = sa + da * (1 - sa), in 0..255 fixed point
+    uint32_t oa = sa + (da * (255 - sa) + 127) / 255;
+    if (oa == 0) return 0;
+    auto ch = [&](int shift) {
+        uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+        uint32_t num = s * sa * 255 + d * da * (255 - sa);
+        return (num / 255 + oa / 2) / oa;
+    };
+    return (oa << 24) | (std::min(ch(16), 255u) << 16) | (std::min(ch(8), 255u) << 8) | std::min(ch(0), 255u);
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, const Point& destPoint,
+                            bool mergeAlpha) {
+    if (disposed_ || source.disposed_) return;
+    int32_t sx = floorInt(srcRect.x), sy = floorInt(srcRect.y);
+    int32_t w = floorInt(srcRect.width), h = floorInt(srcRect.height);
+    int32_t dx = floorInt(destPoint.x), dy = floorInt(destPoint.y);
+    // Clip against the source.
+    if (sx < 0) { w += sx; dx -= sx; sx = 0; }
+    if (sy < 0) { h += sy; dy -= sy; sy = 0; }
+    w = std::min(w, source.width_ - sx);
+    h = std::min(h, source.height_ - sy);
+    // Clip against this bitmap.
+    if (dx < 0) { w += dx; sx -= dx; dx = 0; }
+    if (dy < 0) { h += dy; sy -= dy; dy = 0; }
+    w = std::min(w, width_ - dx);
+    h = std::min(h, height_ - dy);
+    if (w <= 0 || h <= 0) return;
+    bool self = &source == this;
+    std::vector<uint32_t> tmp;
+    const uint32_t* src = source.pixels_.data();
+    int32_t srcStride = source.width_;
+    if (self) {  // overlapping copy within one bitmap
+        tmp.resize(size_t(w) * h);
+        for (int32_t y = 0; y < h; ++y)
+            std::copy_n(src + size_t(sy + y) * srcStride + sx, w, tmp.begin() + size_t(y) * w);
+        src = tmp.data();
+        srcStride = w;
+        sx = sy = 0;
+    }
+    for (int32_t y = 0; y < h; ++y) {
+        const uint32_t* s = src + size_t(sy + y) * srcStride + sx;
+        uint32_t* d = pixels_.data() + size_t(dy + y) * width_ + dx;
+        for (int32_t x = 0; x < w; ++x) {
+            uint32_t p = s[x];
+            if (!source.transparent_) p |= 0xFF000000u;
+            if (mergeAlpha) p = blendOver(d[x], p);
+            if (!transparent_) p |= 0xFF000000u;
+            d[x] = p;
+        }
+    }
+    ++version_;
+}
+
+std::shared_ptr<BitmapData> BitmapData::clone() const {
+    if (disposed_) return nullptr;
+    auto b = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
+    b->pixels_ = pixels_;
+    return b;
+}
+
+void BitmapData::dispose() {
+    disposed_ = true;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    width_ = height_ = 0;
+    ++version_;
+}
+
+}  // namespace platform

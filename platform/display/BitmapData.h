@@ -1,0 +1,64 @@
+#pragma once
+// A picture in CPU memory: straight (not premultiplied) 32-bit ARGB pixels, row by row.
+// An opaque bitmap keeps every alpha at 0xFF. version() changes with every write, so the
+// renderer knows when to upload the texture again.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
+#include "platform/runtime/Object.h"
+
+namespace platform {
+
+class BitmapData : public Object {
+public:
+    // Sizes below 1 are rejected with "Invalid BitmapData size".
+    BitmapData(int32_t width, int32_t height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+
+    int32_t get_width() const { return width_; }
+    int32_t get_height() const { return height_; }
+    bool get_transparent() const { return transparent_; }
+    Rectangle get_rect() const { return Rectangle(0, 0, width_, height_); }
+
+    // Outside the bitmap: 0.
+    uint32_t getPixel(int32_t x, int32_t y) const { return getPixel32(x, y) & 0xFFFFFF; }
+    uint32_t getPixel32(int32_t x, int32_t y) const;
+    // Outside the bitmap: ignored. setPixel keeps the alpha that is there.
+    void setPixel(int32_t x, int32_t y, uint32_t rgb);
+    void setPixel32(int32_t x, int32_t y, uint32_t argb);
+
+    // Fills the part of rect that lies inside the bitmap.
+    void fillRect(const Rectangle& rect, uint32_t argb);
+    // Copies srcRect of source to destPoint, clipped to both bitmaps. With mergeAlpha the source
+    // is blended over this bitmap's pixels; otherwise they are replaced.
+    void copyPixels(const BitmapData& source, const Rectangle& srcRect, const Point& destPoint,
+                    bool mergeAlpha = false);
+    std::shared_ptr<BitmapData> clone() const;
+    // Frees the pixels; the bitmap then reads as 0 x 0.
+    void dispose();
+    bool disposed() const { return disposed_; }
+
+    void lock() {}
+    void unlock() {}
+
+    const uint32_t* data() const { return pixels_.data(); }
+    uint32_t* data() { return pixels_.data(); }
+    // Marks the pixels changed after a write through data().
+    void touch() { ++version_; }
+    uint64_t version() const { return version_; }
+
+    // Source-over blend of two straight ARGB pixels.
+    static uint32_t blendOver(uint32_t dst, uint32_t src);
+
+private:
+    int32_t width_;
+    int32_t height_;
+    bool transparent_;
+    bool disposed_ = false;
+    uint64_t version_ = 1;
+    std::vector<uint32_t> pixels_;
+};
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+// What draws the display list: the GLES2 renderer in the application, a recording one in tests.
+// The display list walks itself (DisplayObject::renderTree) and hands each object's content here
+// with its world transform and alpha.
+#include "platform/geom/Matrix.h"
+
+namespace platform {
+
+class Bitmap;
+class OpenGLView;
+class Sprite;
+class DisplayObject;
+
+struct RenderState {
+    Matrix world;      // object space to stage pixels
+    double alpha = 1;  // product of the alphas down the list
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void drawBitmap(Bitmap&, const RenderState&) {}
+    virtual void drawSprite(Sprite&, const RenderState&) {}  // a sprite's own vector and tile content
+    virtual void drawView(OpenGLView&, const RenderState&) {}
+    virtual void drawOther(DisplayObject&, const RenderState&) {}
+};
+
+}  // namespace platform

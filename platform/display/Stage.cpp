@@ -1,0 +1,64 @@
+#include "platform/display/Stage.h"
+
+#include <vector>
+
+namespace platform {
+
+Stage::Stage(int32_t width, int32_t height, uint32_t color) : width_(width), height_(height), color_(color) {
+    setStageRecursive(this);
+}
+
+double Stage::set_frameRate(double fps) {
+    frameRate_ = fps;
+    if (host_) host_->setFrameRate(fps);
+    return fps;
+}
+
+StageDisplayState Stage::set_displayState(StageDisplayState s) {
+    if (displayState_ == s) return s;
+    displayState_ = s;
+    if (host_) host_->setDisplayState(s);
+    return s;
+}
+
+void Stage::resize(int32_t width, int32_t height) {
+    if (host_) host_->resizeWindow(width, height);
+}
+
+void Stage::windowResized(int32_t width, int32_t height) {
+    width_ = width;
+    height_ = height;
+    Event e(Event::RESIZE, false, false);
+    dispatchEvent(e);
+}
+
+namespace {
+void collect(const std::shared_ptr<DisplayObject>& o, std::vector<std::shared_ptr<DisplayObject>>& out) {
+    out.push_back(o);
+    if (auto* c = dynamic_cast<DisplayObjectContainer*>(o.get())) {
+        for (auto& ch : c->children()) collect(ch, out);
+    }
+}
+}  // namespace
+
+void Stage::broadcastEnterFrame() {
+    std::vector<std::shared_ptr<DisplayObject>> all;
+    for (auto& ch : children()) collect(ch, all);
+    for (auto& o : all) {
+        if (!o->hasEventListener(Event::ENTER_FRAME)) continue;
+        if (o->get_stage() != this) continue;  // left the list during this broadcast
+        Event e(Event::ENTER_FRAME, false, false);
+        o->dispatchEvent(e);
+    }
+    if (hasEventListener(Event::ENTER_FRAME)) {
+        Event e(Event::ENTER_FRAME, false, false);
+        dispatchEvent(e);
+    }
+}
+
+std::function<bool(int32_t)>& Stage::shouldRotateInterface() {
+    static std::function<bool(int32_t)> hook;
+    return hook;
+}
+
+}  // namespace platform

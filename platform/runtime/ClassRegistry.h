@@ -1,0 +1,62 @@
+#pragma once
+// Classes by dotted name: what the program looks up by name (the start-up's "Main" with its
+// static "main", scenes creating entities by class) and each class's static initialiser, which
+// start-up runs for every class, in registration order, once all classes are registered.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/runtime/Object.h"
+
+namespace platform {
+
+struct ClassInfo {
+    std::string name;                                     // dotted name, "com.kestrune.Engine"
+    std::type_index type = typeid(void);
+    std::vector<std::string> staticMembers;              // names of the static members
+    std::map<std::string, std::function<void()>> staticCalls;  // static functions callable without arguments
+    std::function<std::shared_ptr<Object>()> create;     // reflective constructor; may be empty
+    std::function<void()> initStatics;                   // static initialiser; may be empty
+};
+
+class ClassRegistry {
+public:
+    static ClassRegistry& instance();
+
+    // Registers (or replaces) a class by its dotted name.
+    void add(ClassInfo info);
+
+    template <class T>
+    ClassInfo& add(std::string name) {
+        ClassInfo info;
+        info.name = std::move(name);
+        info.type = typeid(T);
+        add(std::move(info));
+        return *find(typeid(T));
+    }
+
+    const ClassInfo* find(const std::string& name) const;
+    ClassInfo* find(std::type_index type);
+    const ClassInfo* find(std::type_index type) const;
+
+    // The dotted name of an object's dynamic class ("" when it is not registered).
+    std::string nameOf(const Object& o) const;
+
+    // Runs every registered class's static initialiser once, in registration order.
+    void runStaticInitialisers();
+
+    // Forgets every class (tests only).
+    void clear();
+
+    size_t size() const { return classes_.size(); }
+
+private:
+    std::vector<std::unique_ptr<ClassInfo>> classes_;
+    std::map<std::string, ClassInfo*> byName_;
+    std::map<std::type_index, ClassInfo*> byType_;
+};
+
+}  // namespace platform

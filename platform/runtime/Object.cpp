@@ -1,0 +1,39 @@
+#include "platform/runtime/Object.h"
+
+#include "platform/runtime/Float.h"
+
+namespace platform {
+
+int32_t fieldToInt(double v) { return toInt(v); }
+
+const Field* FieldTable::find(std::string_view name) const {
+    for (const FieldTable* t = this; t; t = t->base_) {
+        for (const Field& f : t->fields_) {
+            if (f.name == name) return &f;
+        }
+    }
+    return nullptr;
+}
+
+FieldKind Object::fieldKind(std::string_view name) const {
+    const FieldTable* table = fieldTable();
+    const Field* f = table ? table->find(name) : nullptr;
+    return f ? f->kind : FieldKind::Missing;
+}
+
+std::optional<double> Object::getNumber(std::string_view name) const {
+    const FieldTable* table = fieldTable();
+    const Field* f = table ? table->find(name) : nullptr;
+    if (!f || f->kind != FieldKind::Number) return std::nullopt;
+    return f->get(*this);
+}
+
+bool Object::setNumber(std::string_view name, double value) {
+    const FieldTable* table = fieldTable();
+    const Field* f = table ? table->find(name) : nullptr;
+    if (!f || f->kind != FieldKind::Number || !f->set) return false;
+    f->set(*this, value);
+    return true;
+}
+
+}  // namespace platform
