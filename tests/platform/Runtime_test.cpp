@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/runtime/Float.h"
+#include "platform/runtime/GeneralRandom.h"
+#include "platform/runtime/Trace.h"
+
+namespace {
+
+TEST(Trace, LineFormat) {
+    EXPECT_EQ(platform::formatTraceLine("x", nullptr), "?:0: x\n");
+    platform::PosInfos pos{"F", 12, "", ""};
+    EXPECT_EQ(platform::formatTraceLine("x", &pos), "F:12: x\n");
+}
+
+TEST(Trace, DefaultTraceNeverUsesTheMessageAsAFormat) {
+    testing::internal::CaptureStdout();
+    platform::defaultTrace("%s %d %n", nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "?:0: %s %d %n\n");
+}
+
+TEST(Trace, ReplacedFunctionReceivesTracesAndCanBePutBack) {
+    std::string seen;
+    platform::setTraceFunction([&](const std::string& v, const platform::PosInfos* p) {
+        seen = v + "@" + (p ? std::to_string(p->lineNumber) : "none");
+    });
+    platform::trace("hello");
+    EXPECT_EQ(seen, "hello@none");
+    KES_TRACE("there");
+    EXPECT_EQ(seen.substr(0, 6), "there@");
+    platform::setTraceFunction(nullptr);
+    testing::internal::CaptureStdout();
+    platform::trace("back");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "?:0: back\n");
+}
+
+TEST(Float, ToIntHasDefinedResultsEverywhere) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double in;
+        int32_t out;
+    } cases[] = {{1.9, 1}, {-1.9, -1}, {0.0, 0}, {std::nan(""), 0}, {inf, 2147483647}, {-inf, -2147483647 - 1},
+                 {3e9, 2147483647}, {-3e9, -2147483647 - 1}, {2147483647.0, 2147483647}};
+    for (auto c : cases) EXPECT_EQ(platform::toInt(c.in), c.out) << c.in;
+    EXPECT_EQ(platform::floorInt(-1.5), -2);
+    EXPECT_EQ(platform::floorInt(std::nan("")), 0);
+}
+
+TEST(Float, TextIsTheShortestRoundTrip) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double in;
+        const char* out;
+    } cases[] = {{1, "1"}, {-3, "-3"}, {0.1, "0.1"}, {1.5, "1.5"}, {-0.0, "0"}, {std::nan(""), "NaN"},
+                 {inf, "Infinity"}, {-inf, "-Infinity"}, {1.0 / 3, "0.3333333333333333"}};
+    for (auto c : cases) EXPECT_EQ(platform::floatToString(c.in), c.out);
+}
+
+TEST(GeneralRandom, BuildsValuesFromThreeDraws) {
+    platform::GeneralRandom::setSource([] { return 0x80000000u; });
+    EXPECT_DOUBLE_EQ(platform::GeneralRandom::nextFloat(), 0.5);
+    EXPECT_EQ(platform::GeneralRandom::below(7), static_cast<int32_t>(0x80000000u % 7));
+    EXPECT_EQ(platform::GeneralRandom::below(0), 0);
+    platform::GeneralRandom::setSource(nullptr);
+    for (int i = 0; i < 1000; ++i) {
+        double v = platform::GeneralRandom::nextFloat();
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 1);
+    }
+}
+
+}  // namespace
