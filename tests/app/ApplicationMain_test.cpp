@@ -1,0 +1,78 @@
+#include "app/ApplicationMain.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Kes.h"
+#include "platform/runtime/ClassRegistry.h"
+#include "support/HeadlessStage.h"
+
+namespace {
+
+std::vector<std::string> journal;
+
+class StartupEngine : public kestrune::Engine {
+public:
+    void init() override { journal.push_back("init"); }
+    void resize() override {
+        journal.push_back("resize");
+        kestrune::Engine::resize();
+    }
+    static void main() {
+        journal.push_back("Main.main");
+        engine = kestrune::Engine::create<StartupEngine>();
+    }
+    static std::shared_ptr<StartupEngine> engine;
+};
+std::shared_ptr<StartupEngine> StartupEngine::engine;
+
+TEST(ApplicationMain, ConfigurationRecordInFieldOrder) {
+    platform::Record r = ApplicationMain::makeConfig();
+    std::vector<std::string> names;
+    for (auto& f : r.fields()) names.push_back(f.first);
+    EXPECT_EQ(names, (std::vector<std::string>{"antialiasing", "background", "borderless", "company", "depthBuffer",
+                                               "file", "fps", "fullscreen", "height", "orientation", "packageName",
+                                               "resizable", "stencilBuffer", "title", "version", "vsync", "width"}));
+    EXPECT_EQ(r.getInt("width"), 640);
+    EXPECT_EQ(r.getInt("height"), 480);
+    EXPECT_EQ(r.getInt("background"), 0x333333);
+    EXPECT_EQ(r.getString("title"), "Gravelorn");
+    EXPECT_TRUE(r.getBool("resizable"));
+    EXPECT_TRUE(r.getBool("vsync"));
+}
+
+TEST(ApplicationMain, StartRunsTheGameEntryThenTheFirstResize) {
+    testing_support::HeadlessStage host;
+    journal.clear();
+    auto& reg = platform::ClassRegistry::instance();
+    auto& info = reg.add<StartupEngine>("Main");
+    info.staticMembers = {"main"};
+    info.staticCalls["main"] = &StartupEngine::main;
+
+    ApplicationMain::start();
+
+    // The engine reached the stage inside Main.main (its stage set-up resizes, then init runs),
+    // and the start-up's own "resize" arrives after init.
+    EXPECT_EQ(journal, (std::vector<std::string>{"Main.main", "resize", "init", "resize"}));
+    EXPECT_EQ(kestrune::Kes::engine, StartupEngine::engine.get());
+    platform::Lib::get_current()->removeChild(StartupEngine::engine);
+    StartupEngine::engine.reset();
+    reg.clear();
+}
+
+TEST(ApplicationMain, MainWithoutAStaticMainIsNotCalled) {
+    testing_support::HeadlessStage host;
+    journal.clear();
+    auto& reg = platform::ClassRegistry::instance();
+    auto& info = reg.add<StartupEngine>("Main");
+    info.staticMembers = {"Main"};  // the check is exact and case-sensitive
+    info.staticCalls["main"] = &StartupEngine::main;
+    ApplicationMain::start();
+    EXPECT_TRUE(journal.empty());
+    reg.clear();
+}
+
+}  // namespace
