@@ -65,7 +65,8 @@ void Tween::finish() {
     }
     _finish = false;
     dispatch(tweens::TweenEvent::FINISH);
-    if (_type == TweenType::OneShot && _callback) removeEventListener(tweens::TweenEvent::FINISH, _callbackId);
+    if (_type == TweenType::OneShot && _callback)
+        removeEventListener(tweens::TweenEvent::FINISH, _callbackId);
 }
 
 void Tween::cancel() {

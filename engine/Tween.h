@@ -18,8 +18,8 @@ using EaseFunction = std::function<double(double)>;
 class Tween : public platform::EventDispatcher {
 public:
     // complete becomes a "finish" listener; a OneShot tween drops it after its first finish.
-    explicit Tween(double duration, TweenType type = TweenType::Persist, platform::Listener complete = nullptr,
-                   EaseFunction ease = nullptr);
+    explicit Tween(double duration, TweenType type = TweenType::Persist,
+                   platform::Listener complete = nullptr, EaseFunction ease = nullptr);
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
     ~Tween() override = default;

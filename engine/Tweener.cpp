@@ -64,9 +64,12 @@ void Tweener::updateTweens() {
     auto self = weak_from_this().lock();
     std::vector<Listed> walk = std::move(_walk);
     walk.clear();
-    for (const std::shared_ptr<Tween>* t = &_tween; *t; t = &(*t)->_next) walk.push_back({*t, (*t)->_listing});
+    for (const std::shared_ptr<Tween>* t = &_tween; *t; t = &(*t)->_next)
+        walk.push_back({*t, (*t)->_listing});
 
-    auto stillListed = [this](const Listed& e) { return e.tween->_parent == this && e.tween->_listing == e.listing; };
+    auto stillListed = [this](const Listed& e) {
+        return e.tween->_parent == this && e.tween->_listing == e.listing;
+    };
     for (const Listed& e : walk) {
         if (!stillListed(e) || !e.tween->active) continue;
         e.tween->update();

@@ -14,7 +14,8 @@ class Tweener : public platform::Object {
 public:
     Tweener() = default;
     // A copy keeps the flags; tweens have one owner and are not copied.
-    Tweener(const Tweener& other) : platform::Object(other), active(other.active), autoClear(other.autoClear) {}
+    Tweener(const Tweener& other)
+        : platform::Object(other), active(other.active), autoClear(other.autoClear) {}
     Tweener& operator=(const Tweener&) = delete;
     ~Tweener() override;
 

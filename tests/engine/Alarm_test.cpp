@@ -63,7 +63,8 @@ TEST_F(AlarmTest, KesAlarmIsAStartedOneShotOnTheGlobalTweenerUnlessTold) {
     EXPECT_FALSE(Kes::tweener->get_hasTween());
 
     auto mine = std::make_shared<Tweener>();
-    auto looping = Kes::alarm(1, [&](platform::Event&) { ++rings; }, TweenType::Looping, mine);
+    auto looping = Kes::alarm(
+        1, [&](platform::Event&) { ++rings; }, TweenType::Looping, mine);
     EXPECT_FALSE(Kes::tweener->get_hasTween());
     mine->updateTweens();
     mine->updateTweens();

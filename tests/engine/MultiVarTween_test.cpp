@@ -22,10 +22,10 @@ using kestrune::tweens::misc::MultiVarTween;
 using tweentest::Body;
 
 struct Probe : MultiVarTween {
-    using MultiVarTween::MultiVarTween;
     using MultiVarTween::_range;
     using MultiVarTween::_start;
     using MultiVarTween::_vars;
+    using MultiVarTween::MultiVarTween;
 };
 
 class MultiVarTweenTest : public ::testing::Test {
@@ -55,8 +55,8 @@ TEST_F(MultiVarTweenTest, MovesEachFieldToItsTargetWritingTheLastRecordedFirst) 
     EXPECT_EQ(finishes, 0);
     owner->updateTweens();
     EXPECT_EQ(finishes, 1);
-    EXPECT_EQ(body->writes, (std::vector<std::string>{"y=-1", "x=15", "y=-2", "x=20", "y=-3", "x=25", "y=-4",
-                                                      "x=30"}));
+    EXPECT_EQ(body->writes,
+              (std::vector<std::string>{"y=-1", "x=15", "y=-2", "x=20", "y=-3", "x=25", "y=-4", "x=30"}));
     // "update" listeners run before the step's writes.
     EXPECT_EQ(seenByUpdate, (std::vector<double>{10, 15, 20, 25}));
 }
@@ -95,13 +95,17 @@ struct BadCase {
 };
 
 TEST_F(MultiVarTweenTest, RejectsWhatIsNotANumberAndStartsNothing) {
-    const std::string container = "Unsupported MultiVar properties container - use Object containing key/value pairs.";
+    const std::string container =
+        "Unsupported MultiVar properties container - use Object containing key/value pairs.";
     const BadCase cases[] = {
         {"no record", true, {}, container.c_str(), 0},
         {"field without a number", false, {{"label", 1.0}}, "The property \"label\" is not numeric.", 0},
         {"field holding NaN", false, {{"bad", 1.0}}, "The property \"bad\" is not numeric.", 0},
         {"target given as text", false, {{"x", std::string("far")}}, "The property \"x\" is not numeric.", 0},
-        {"good field before a bad one", false, {{"x", 3.0}, {"label", 1.0}}, "The property \"label\" is not numeric.",
+        {"good field before a bad one",
+         false,
+         {{"x", 3.0}, {"label", 1.0}},
+         "The property \"label\" is not numeric.",
          1},
     };
     for (const BadCase& c : cases) {

@@ -22,12 +22,12 @@ using kestrune::tweens::TweenEvent;
 
 // Opens the tween's state to the tests.
 struct Probe : Tween {
-    using Tween::Tween;
     using Tween::_finish;
     using Tween::_parent;
     using Tween::_t;
     using Tween::_target;
     using Tween::_time;
+    using Tween::Tween;
 };
 
 std::string joined(const std::vector<std::string>& v) {
@@ -234,8 +234,8 @@ TEST_F(TweenTest, WalkStaysCorrectWhenCallbacksChangeTheList) {
         {"C clears the list", [](auto& o, auto&, auto&) { o.clearTweens(); }, "C", ""},
         {"C moves the next one to another owner",
          [](auto& o, auto& other, auto& t) { other.addTween(o.removeTween(t[1]), true); }, "C A", "C A"},
-        {"C lists the next one again",
-         [](auto& o, auto&, auto& t) { o.addTween(o.removeTween(t[1]), true); }, "C A", "B C A"},
+        {"C lists the next one again", [](auto& o, auto&, auto& t) { o.addTween(o.removeTween(t[1]), true); },
+         "C A", "B C A"},
         {"C lists a new one", [](auto& o, auto&, auto& t) { o.addTween(t[3], true); }, "C B A", "D C B A"},
     };
     for (const WalkCase& c : cases) {

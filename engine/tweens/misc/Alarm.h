@@ -6,7 +6,8 @@ namespace kestrune::tweens::misc {
 
 class Alarm : public Tween {
 public:
-    explicit Alarm(double duration, platform::Listener complete = nullptr, TweenType type = TweenType::Persist)
+    explicit Alarm(double duration, platform::Listener complete = nullptr,
+                   TweenType type = TweenType::Persist)
         : Tween(duration, type, std::move(complete)) {}
 
     // A new duration and a new run from time 0.

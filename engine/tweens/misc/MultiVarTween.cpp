@@ -47,7 +47,8 @@ void MultiVarTween::tween(const std::shared_ptr<platform::Object>& object, const
     _target = duration;
     _ease = std::move(ease);
     if (!properties) {
-        throw std::runtime_error("Unsupported MultiVar properties container - use Object containing key/value pairs.");
+        throw std::runtime_error(
+            "Unsupported MultiVar properties container - use Object containing key/value pairs.");
     }
     for (const auto& [name, value] : properties->fields()) {
         double a = readField(object.get(), name);
