@@ -9,6 +9,8 @@
 #include "engine/Screen.h"
 #include "engine/Tweener.h"
 #include "engine/debug/Console.h"
+#include "engine/tweens/misc/Alarm.h"
+#include "engine/tweens/misc/MultiVarTween.h"
 #include "platform/runtime/Float.h"
 #include "platform/runtime/GeneralRandom.h"
 
@@ -204,5 +206,52 @@ void Kes::resetCamera() {
 
 double Kes::get_DEG() { return -180 / std::numbers::pi; }
 double Kes::get_RAD() { return std::numbers::pi / -180; }
+
+std::shared_ptr<tweens::misc::MultiVarTween> Kes::tween(const std::shared_ptr<platform::Object>& object,
+                                                       const platform::Record* values, double duration,
+                                                       tweens::TweenOptions* options) {
+    if (options && options->delay) {
+        double delay = *options->delay;
+        options->delay.reset();
+        // The alarm outlives this call: it keeps its own copies of the arguments.
+        auto later = std::make_shared<tweens::TweenOptions>(*options);
+        std::shared_ptr<platform::Record> laterValues;
+        if (values) laterValues = std::make_shared<platform::Record>(*values);
+        alarm(delay, [object, laterValues, duration, later](platform::Event&) {
+            tween(object, laterValues.get(), duration, later.get());
+        });
+        return nullptr;
+    }
+
+    TweenType type = TweenType::OneShot;
+    platform::Listener complete;
+    EaseFunction ease;
+    std::shared_ptr<Tweener> owner = std::dynamic_pointer_cast<Tweener>(object);
+    if (!owner) owner = tweener;
+    if (options) {
+        if (options->type) type = *options->type;
+        if (options->complete) complete = options->complete;
+        if (options->ease) ease = options->ease;
+        if (options->tweener) owner = options->tweener;
+    }
+
+    auto t = std::make_shared<tweens::misc::MultiVarTween>(std::move(complete), type);
+    t->tween(object, values, duration, std::move(ease));
+    if (duration == 0) {
+        // tween() has already ended the run and sent "finish"; starting it again would send a
+        // second one. A one-shot that has ended leaves its owner, so it is not listed at all.
+        if (type != TweenType::OneShot) owner->addTween(t, false);
+        return t;
+    }
+    owner->addTween(t, true);
+    return t;
+}
+
+std::shared_ptr<tweens::misc::Alarm> Kes::alarm(double delay, platform::Listener complete,
+                                                std::optional<TweenType> type, std::shared_ptr<Tweener> owner) {
+    auto a = std::make_shared<tweens::misc::Alarm>(delay, std::move(complete), type.value_or(TweenType::OneShot));
+    (owner ? owner : tweener)->addTween(a, true);
+    return a;
+}
 
 }  // namespace kestrune

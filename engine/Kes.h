@@ -16,6 +16,7 @@
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
+#include "engine/tweens/TweenOptions.h"
 
 namespace kestrune {
 
@@ -122,6 +123,17 @@ public:
 
     // The static initialiser; also returns every static to its start-up value (tests).
     static void initStatics();
+
+    // Creates and starts a MultiVarTween that moves the fields of object named in values to
+    // the values given there. With a delay in options, the delay is taken out of options, an
+    // alarm on Kes::tweener makes the tween when it ends, and the result is null.
+    static std::shared_ptr<tweens::misc::MultiVarTween> tween(const std::shared_ptr<platform::Object>& object,
+                                                              const platform::Record* values, double duration,
+                                                              tweens::TweenOptions* options = nullptr);
+    // A started Alarm on tweener (Kes::tweener when null); no type means OneShot.
+    static std::shared_ptr<tweens::misc::Alarm> alarm(double delay, platform::Listener complete,
+                                                      std::optional<TweenType> type = std::nullopt,
+                                                      std::shared_ptr<Tweener> tweener = nullptr);
 };
 
 }  // namespace kestrune

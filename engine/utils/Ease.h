@@ -1,0 +1,51 @@
+#pragma once
+// The easing curves: functions that reshape a tween's linear progress t in [0, 1]. In forms
+// start slowly, Out forms end slowly, InOut forms do both. Statics only.
+namespace kestrune::utils {
+
+class Ease {
+public:
+    static double quadIn(double t);
+    static double quadOut(double t);
+    static double quadInOut(double t);
+    static double cubeIn(double t);
+    static double cubeOut(double t);
+    static double cubeInOut(double t);
+    static double quartIn(double t);
+    static double quartOut(double t);
+    static double quartInOut(double t);
+    static double quintIn(double t);
+    static double quintOut(double t);
+    static double quintInOut(double t);
+    static double sineIn(double t);
+    static double sineOut(double t);
+    static double sineInOut(double t);
+    static double bounceIn(double t);
+    static double bounceOut(double t);
+    static double bounceInOut(double t);
+    static double circIn(double t);
+    static double circOut(double t);
+    static double circInOut(double t);
+    static double expoIn(double t);
+    static double expoOut(double t);
+    static double expoInOut(double t);
+    static double backIn(double t);
+    static double backOut(double t);
+    static double backInOut(double t);
+
+    // Ends and centres of the bounce arcs, as fractions of the whole bounce.
+    static double B1;
+    static double B2;
+    static double B3;
+    static double B4;
+    static double B5;
+    static double B6;
+
+    static double get_PI();
+    static double get_PI2();
+    static double get_EL();
+
+    static void initStatics();
+};
+
+}  // namespace kestrune::utils
