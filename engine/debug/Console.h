@@ -1,5 +1,8 @@
 #pragma once
 // The debug console overlay.
+#include <string>
+#include <vector>
+
 #include "platform/runtime/Object.h"
 
 namespace kestrune::debug {
@@ -8,6 +11,9 @@ class Console : public platform::Object {
 public:
     Console() = default;
     virtual void update() {}
+    // Lines for the log and field names to watch, as Kes::log and Kes::watch hand them over.
+    virtual void log(const std::vector<std::string>& data) { (void)data; }
+    virtual void watch(const std::vector<std::string>& properties) { (void)properties; }
 };
 
 }  // namespace kestrune::debug
