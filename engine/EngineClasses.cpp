@@ -6,6 +6,11 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Tweener.h"
+#include "engine/utils/Input.h"
+#include "engine/utils/Key.h"
+#include "engine/utils/OUYA_GAMEPAD.h"
+#include "engine/utils/PS3_GAMEPAD.h"
+#include "engine/utils/XBOX_GAMEPAD.h"
 #include "platform/runtime/ClassRegistry.h"
 
 namespace kestrune {
@@ -18,6 +23,20 @@ void registerEngineClasses() {
     reg.add<Tweener>("com.kestrune.Tweener");
     reg.add<Scene>("com.kestrune.Scene");
     reg.add<Entity>("com.kestrune.Entity");
+
+    // Scenes and entities made by name; the entity placeholder; the input record and its constants.
+    reg.find(typeid(Scene))->create = [] { return std::make_shared<Scene>(); };
+    platform::ClassInfo& entity = *reg.find(typeid(Entity));
+    entity.create = [] { return std::make_shared<Entity>(); };
+    entity.initStatics = &Entity::initStatics;
+    platform::ClassInfo either;
+    either.name = "com.kestrune.ds.Either";
+    reg.add(std::move(either));
+    reg.add<utils::Input>("com.kestrune.utils.Input").initStatics = &utils::Input::initStatics;
+    reg.add<utils::Key>("com.kestrune.utils.Key");
+    reg.add<utils::PS3_GAMEPAD>("com.kestrune.utils.PS3_GAMEPAD");
+    reg.add<utils::XBOX_GAMEPAD>("com.kestrune.utils.XBOX_GAMEPAD");
+    reg.add<utils::OUYA_GAMEPAD>("com.kestrune.utils.OUYA_GAMEPAD");
 }
 
 }  // namespace kestrune

@@ -1,6 +1,7 @@
 #include "engine/Screen.h"
 
 #include "engine/Kes.h"
+#include "platform/runtime/Float.h"
 
 namespace kestrune {
 
@@ -41,6 +42,16 @@ double Screen::set_scale(double v) {
     fullScaleY = v * scaleY;
     needsResize = true;
     return scale;
+}
+
+int32_t Screen::get_mouseX() const {
+    double m = Kes::stage ? Kes::stage->get_mouseX() : 0;
+    return platform::toInt((m - x) / fullScaleX);
+}
+
+int32_t Screen::get_mouseY() const {
+    double m = Kes::stage ? Kes::stage->get_mouseY() : 0;
+    return platform::toInt((m - y) / fullScaleY);
 }
 
 }  // namespace kestrune

@@ -19,6 +19,8 @@ public:
     bool needsResize = false;
     int32_t width = 0;
     int32_t height = 0;
+    double x = 0;  // offset of the picture in the window, in window pixels
+    double y = 0;
 
     virtual void init();
     virtual void resize();
@@ -29,6 +31,9 @@ public:
     virtual double set_scaleX(double v);
     virtual double set_scaleY(double v);
     virtual double set_scale(double v);
+    // The mouse in logical pixels.
+    virtual int32_t get_mouseX() const;
+    virtual int32_t get_mouseY() const;
 };
 
 }  // namespace kestrune
