@@ -29,8 +29,8 @@ public:
                     std::shared_ptr<Mask> mask = nullptr);
     ~Entity() override;
 
-    bool visible = true;     // the scene draws the entity only while true
-    bool collidable = true;  // collision tests ignore the entity, and it tests nothing, while false
+    bool visible = true;        // the scene draws the entity only while true
+    bool collidable = true;     // collision tests ignore the entity, and it tests nothing, while false
     bool followCamera = false;  // the stored position is relative to Kes.camera
     int32_t width = 0;
     int32_t height = 0;
@@ -129,7 +129,7 @@ private:
 
     double storedX_ = 0;
     double storedY_ = 0;
-    mutable std::string _class;  // filled on first use: a base constructor cannot see the class
+    mutable std::string _class;    // filled on first use: a base constructor cannot see the class
     bool inRecycleChain_ = false;  // chained in some scene's recycled entities
     Link updateLink_;
     Link renderLink_;

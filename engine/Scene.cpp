@@ -77,14 +77,16 @@ void Scene::removeAll() {
     for (auto& e : _update) _remove.push_back(e);
 }
 
-std::shared_ptr<Entity> Scene::addGraphic(std::shared_ptr<Graphic> graphic, int32_t layer, double x, double y) {
+std::shared_ptr<Entity> Scene::addGraphic(std::shared_ptr<Graphic> graphic, int32_t layer, double x,
+                                          double y) {
     auto e = std::make_shared<Entity>(x, y, std::move(graphic));
     e->set_layer(layer);
     e->active = false;
     return add(e);
 }
 
-std::shared_ptr<Entity> Scene::addMask(std::shared_ptr<Mask> mask, const std::string& type, int32_t x, int32_t y) {
+std::shared_ptr<Entity> Scene::addMask(std::shared_ptr<Mask> mask, const std::string& type, int32_t x,
+                                       int32_t y) {
     auto e = std::make_shared<Entity>(x, y, nullptr, std::move(mask));
     if (!type.empty()) e->set_type(type);
     e->visible = false;
@@ -234,7 +236,8 @@ void Scene::updateLists(bool additions) {
     }
 }
 
-void Scene::link(Entity::Link& link, EntityList& list, EntityList::iterator pos, const std::shared_ptr<Entity>& e) {
+void Scene::link(Entity::Link& link, EntityList& list, EntityList::iterator pos,
+                 const std::shared_ptr<Entity>& e) {
     link.it = list.insert(pos, e);
     link.list = &list;
 }

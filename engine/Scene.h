@@ -68,11 +68,11 @@ public:
         for (const auto& e : list) remove(e);
     }
     // A new inactive entity at (x, y) showing the graphic on the layer, queued for addition.
-    virtual std::shared_ptr<Entity> addGraphic(std::shared_ptr<Graphic> graphic, int32_t layer = 0, double x = 0,
-                                               double y = 0);
+    virtual std::shared_ptr<Entity> addGraphic(std::shared_ptr<Graphic> graphic, int32_t layer = 0,
+                                               double x = 0, double y = 0);
     // A new inactive, invisible entity at (x, y) with the mask and type, queued for addition.
-    virtual std::shared_ptr<Entity> addMask(std::shared_ptr<Mask> mask, const std::string& type, int32_t x = 0,
-                                            int32_t y = 0);
+    virtual std::shared_ptr<Entity> addMask(std::shared_ptr<Mask> mask, const std::string& type,
+                                            int32_t x = 0, int32_t y = 0);
 
     // An entity of class T: the most recently recycled one, as it was when recycled (no
     // constructor runs), else a new T(args...). Queued for addition when queue is true.
@@ -151,7 +151,8 @@ private:
     // Takes the head of a class's chain, or null.
     std::shared_ptr<Entity> takeRecycled(const std::string& className);
     void insertLayer(int32_t layer);
-    static void link(Entity::Link& link, EntityList& list, EntityList::iterator pos, const std::shared_ptr<Entity>& e);
+    static void link(Entity::Link& link, EntityList& list, EntityList::iterator pos,
+                     const std::shared_ptr<Entity>& e);
     static bool unlink(Entity::Link& link, EntityList& list);
 };
 

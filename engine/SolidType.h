@@ -14,10 +14,11 @@ class SolidType {
 public:
     using Value = ds::Either<std::string, std::vector<std::string>>;
 
-    SolidType(const char* type) : type_(Value::Left(type)) {}  // NOLINT: converts like a text
+    SolidType(const char* type) : type_(Value::Left(type)) {}             // NOLINT: converts like a text
     SolidType(std::string type) : type_(Value::Left(std::move(type))) {}  // NOLINT
     SolidType(std::vector<std::string> types) : type_(Value::Right(std::move(types))) {}  // NOLINT
-    SolidType(std::initializer_list<std::string> types) : type_(Value::Right(std::vector<std::string>(types))) {}
+    SolidType(std::initializer_list<std::string> types)
+        : type_(Value::Right(std::vector<std::string>(types))) {}
     explicit SolidType(Value value) : type_(std::move(value)) {}
 
     static SolidType fromLeft(std::string type) { return SolidType(std::move(type)); }

@@ -152,7 +152,7 @@ void Input::fillCorrectionTable() {
     const int32_t digitKeyCodes[10] = {224, 38, 233, 34, 222, 40, 189, 232, 95, 231};
     for (int32_t c = 48; c <= 57; ++c) {
         t[std::to_string(c) + "_" + std::to_string(digitKeyCodes[c - 48])] = c;  // DIGIT_0..DIGIT_9
-        t[std::to_string(c) + "_" + std::to_string(c + 16)] = c + 48;           // NUMPAD_0..NUMPAD_9
+        t[std::to_string(c) + "_" + std::to_string(c + 16)] = c + 48;            // NUMPAD_0..NUMPAD_9
     }
     t["42_268"] = Key::NUMPAD_MULTIPLY;
     t["43_270"] = Key::NUMPAD_ADD;
@@ -222,9 +222,15 @@ void Input::onMouseUp(platform::MouseEvent&) { buttonUp(mouseDown, mouseUp, mous
 void Input::onMiddleMouseDown(platform::MouseEvent&) {
     buttonDown(middleMouseDown, middleMouseUp, middleMousePressed);
 }
-void Input::onMiddleMouseUp(platform::MouseEvent&) { buttonUp(middleMouseDown, middleMouseUp, middleMouseReleased); }
-void Input::onRightMouseDown(platform::MouseEvent&) { buttonDown(rightMouseDown, rightMouseUp, rightMousePressed); }
-void Input::onRightMouseUp(platform::MouseEvent&) { buttonUp(rightMouseDown, rightMouseUp, rightMouseReleased); }
+void Input::onMiddleMouseUp(platform::MouseEvent&) {
+    buttonUp(middleMouseDown, middleMouseUp, middleMouseReleased);
+}
+void Input::onRightMouseDown(platform::MouseEvent&) {
+    buttonDown(rightMouseDown, rightMouseUp, rightMousePressed);
+}
+void Input::onRightMouseUp(platform::MouseEvent&) {
+    buttonUp(rightMouseDown, rightMouseUp, rightMouseReleased);
+}
 
 void Input::onMouseWheel(platform::MouseEvent& e) {
     mouseWheel = true;
@@ -362,7 +368,9 @@ bool Input::checkCode(int32_t code) {
 
 bool Input::pressedCode(int32_t code) { return code < 0 ? _pressNum != 0 : among(_press, _pressNum, code); }
 
-bool Input::releasedCode(int32_t code) { return code < 0 ? _releaseNum != 0 : among(_release, _releaseNum, code); }
+bool Input::releasedCode(int32_t code) {
+    return code < 0 ? _releaseNum != 0 : among(_release, _releaseNum, code);
+}
 
 namespace {
 

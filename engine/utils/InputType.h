@@ -13,9 +13,9 @@ class InputType {
 public:
     using Value = ds::Either<std::string, int32_t>;
 
-    InputType(const char* name) : type_(Value::Left(name)) {}   // NOLINT: converts like a text
+    InputType(const char* name) : type_(Value::Left(name)) {}             // NOLINT: converts like a text
     InputType(std::string name) : type_(Value::Left(std::move(name))) {}  // NOLINT
-    InputType(int32_t code) : type_(Value::Right(code)) {}  // NOLINT: converts like a key code
+    InputType(int32_t code) : type_(Value::Right(code)) {}                // NOLINT: converts like a key code
     InputType(bool) = delete;
     InputType(std::nullptr_t) = delete;
 

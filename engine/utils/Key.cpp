@@ -28,6 +28,7 @@ std::string utf8(int32_t c) {
 }
 
 const char* fixedName(int32_t code) {
+    // clang-format off
     switch (code) {
         case Key::LEFT: return "LEFT";
         case Key::UP: return "UP";
@@ -58,6 +59,7 @@ const char* fixedName(int32_t code) {
         case Key::NUMPAD_SUBTRACT: return "NUMPAD SUBTRACT";
         default: return nullptr;
     }
+    // clang-format on
 }
 
 }  // namespace

@@ -13,7 +13,10 @@ public:
     static constexpr const char* TOUCH_END = "touchEnd";
 
     TouchEvent(std::string type, int32_t touchPointID_ = 0, double stageX_ = 0, double stageY_ = 0)
-        : Event(std::move(type), true, false), touchPointID(touchPointID_), stageX(stageX_), stageY(stageY_) {}
+        : Event(std::move(type), true, false),
+          touchPointID(touchPointID_),
+          stageX(stageX_),
+          stageY(stageY_) {}
 
     int32_t touchPointID;  // the same for every event of one touch
     double stageX;

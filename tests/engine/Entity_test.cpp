@@ -128,14 +128,16 @@ TEST_F(EntityTest, PositionReadsAddTheCameraOnlyWhenFollowingIt) {
 TEST_F(EntityTest, HitboxFieldsFromTheSetters) {
     Entity e;
     e.setHitbox(7, -7, 1, 2);
-    EXPECT_EQ((std::vector<int32_t>{e.width, e.height, e.originX, e.originY}), (std::vector<int32_t>{7, -7, 1, 2}));
+    EXPECT_EQ((std::vector<int32_t>{e.width, e.height, e.originX, e.originY}),
+              (std::vector<int32_t>{7, -7, 1, 2}));
     EXPECT_EQ(e.get_halfWidth(), 3.5);
     EXPECT_EQ(e.get_halfHeight(), -3.5);
     e.centerOrigin();
     EXPECT_EQ(e.originX, 3);
     EXPECT_EQ(e.originY, -3);  // toward zero, not down
     e.setHitbox(5);
-    EXPECT_EQ((std::vector<int32_t>{e.width, e.height, e.originX, e.originY}), (std::vector<int32_t>{5, 0, 0, 0}));
+    EXPECT_EQ((std::vector<int32_t>{e.width, e.height, e.originX, e.originY}),
+              (std::vector<int32_t>{5, 0, 0, 0}));
     e.setOrigin(-4, 9);
     EXPECT_EQ(e.originX, -4);
     EXPECT_EQ(e.originY, 9);
@@ -146,7 +148,8 @@ TEST_F(EntityTest, HitboxFieldsFromTheSetters) {
               (std::vector<int32_t>{10, 12, -4, -6}));
     // One with an origin gives it; fractional sizes truncate toward zero.
     e.setHitboxTo(Framed());
-    EXPECT_EQ((std::vector<int32_t>{e.width, e.height, e.originX, e.originY}), (std::vector<int32_t>{10, -3, 2, 5}));
+    EXPECT_EQ((std::vector<int32_t>{e.width, e.height, e.originX, e.originY}),
+              (std::vector<int32_t>{10, -3, 2, 5}));
     // Missing fields count as 0.
     e.setHitboxTo(platform::Point(3, 4));
     EXPECT_EQ((std::vector<int32_t>{e.width, e.height, e.originX, e.originY}),
@@ -278,9 +281,7 @@ TEST_F(EntityTest, AMaskHasOneParent) {
     b.set_mask(other);
     EXPECT_EQ(m->get_parent(), nullptr);
     EXPECT_EQ(other->get_parent(), &b);
-    {
-        Entity c(0, 0, nullptr, m);
-    }
+    { Entity c(0, 0, nullptr, m); }
     EXPECT_EQ(m->get_parent(), nullptr);  // a mask that outlives its entity lets go of it
 }
 

@@ -71,6 +71,7 @@ TEST_F(InputTest, CorrectionTableRewritesThePlatformsOddCodes) {
         uint32_t charCode, keyCode;
         int32_t code;
     };
+    // clang-format off
     const Row rows[] = {
         {0, 64, 45}, {0, 65, 35}, {0, 66, 40}, {0, 67, 34}, {0, 68, 37}, {0, 69, -1}, {0, 70, 39},
         {0, 71, 36}, {0, 72, 38}, {0, 73, 33}, {0, 266, 46}, {123, 222, 219}, {125, 187, 221},
@@ -85,6 +86,7 @@ TEST_F(InputTest, CorrectionTableRewritesThePlatformsOddCodes) {
         // Not in the table: the code passes unchanged.
         {'q', 81, 81}, {'d', 68, 68}, {' ', 32, 32}, {0, 37, 37}, {0, 16, 16}, {0, 192, 192},
     };
+    // clang-format on
     EXPECT_EQ(Input::_nativeCorrection.size(), 51u);
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.charCode) + "_" + std::to_string(r.keyCode));
@@ -109,16 +111,14 @@ TEST_F(InputTest, CorrectionTableRewritesThePlatformsOddCodes) {
 
 TEST_F(InputTest, PressedAndReleasedLastExactlyOneFrame) {
     struct Case {
-        const char* events;  // d: key-down, u: key-up of Q, between two updates
+        const char* events;             // d: key-down, u: key-up of Q, between two updates
         bool check, pressed, released;  // in the frame after the events
-        bool checkNext;                   // after the next update
+        bool checkNext;                 // after the next update
         int32_t pressEntries;
     };
     const Case cases[] = {
-        {"d", true, true, false, true, 1},
-        {"du", false, true, true, false, 1},
-        {"dud", true, true, true, true, 2},
-        {"dd", true, true, false, true, 1},  // auto-repeat adds nothing
+        {"d", true, true, false, true, 1},    {"du", false, true, true, false, 1},
+        {"dud", true, true, true, true, 2},   {"dd", true, true, false, true, 1},  // auto-repeat adds nothing
         {"u", false, false, false, false, 0},  // up without down is ignored
     };
     for (const Case& c : cases) {
@@ -209,17 +209,20 @@ TEST_F(InputTest, MouseButtons) {
         bool *isDown, *isUp, *pressed, *released;
     };
     const Button buttons[] = {
-        {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, &Input::mouseDown, &Input::mouseUp, &Input::mousePressed,
-         &Input::mouseReleased},
-        {MouseEvent::RIGHT_MOUSE_DOWN, MouseEvent::RIGHT_MOUSE_UP, &Input::rightMouseDown, &Input::rightMouseUp,
-         &Input::rightMousePressed, &Input::rightMouseReleased},
-        {MouseEvent::MIDDLE_MOUSE_DOWN, MouseEvent::MIDDLE_MOUSE_UP, &Input::middleMouseDown, &Input::middleMouseUp,
-         &Input::middleMousePressed, &Input::middleMouseReleased},
+        {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, &Input::mouseDown, &Input::mouseUp,
+         &Input::mousePressed, &Input::mouseReleased},
+        {MouseEvent::RIGHT_MOUSE_DOWN, MouseEvent::RIGHT_MOUSE_UP, &Input::rightMouseDown,
+         &Input::rightMouseUp, &Input::rightMousePressed, &Input::rightMouseReleased},
+        {MouseEvent::MIDDLE_MOUSE_DOWN, MouseEvent::MIDDLE_MOUSE_UP, &Input::middleMouseDown,
+         &Input::middleMouseUp, &Input::middleMousePressed, &Input::middleMouseReleased},
     };
-    auto flags = [](const Button& b) { return std::vector<bool>{*b.isDown, *b.isUp, *b.pressed, *b.released}; };
+    auto flags = [](const Button& b) {
+        return std::vector<bool>{*b.isDown, *b.isUp, *b.pressed, *b.released};
+    };
     for (const Button& b : buttons) {
         SCOPED_TRACE(b.downType);
-        EXPECT_EQ(flags(b), (std::vector<bool>{false, false, false, false}));  // up is false before any release
+        EXPECT_EQ(flags(b),
+                  (std::vector<bool>{false, false, false, false}));  // up is false before any release
         send(MouseEvent(b.downType));
         EXPECT_EQ(flags(b), (std::vector<bool>{true, false, true, false}));
         Input::update();
@@ -250,7 +253,8 @@ TEST_F(InputTest, ListensOnceAtPriorityTwo) {
     std::vector<bool> seen;
     for (int32_t priority : {3, 1}) {
         stage->addEventListener(
-            KeyboardEvent::KEY_DOWN, [&](platform::Event&) { seen.push_back(Input::check(Key::Q)); }, false, priority);
+            KeyboardEvent::KEY_DOWN, [&](platform::Event&) { seen.push_back(Input::check(Key::Q)); }, false,
+            priority);
     }
     Input::enable();
     Input::enable();

@@ -15,13 +15,15 @@ static_assert(Key::A == 65 && Key::Z == 90 && Key::F1 == 112 && Key::F15 == 126)
 static_assert(Key::DIGIT_0 == 48 && Key::DIGIT_9 == 57 && Key::NUMPAD_0 == 96 && Key::NUMPAD_9 == 105);
 static_assert(kestrune::utils::OUYA_GAMEPAD::HOME_BUTTON == 16777234);
 static_assert(kestrune::utils::OUYA_GAMEPAD::BACK_BUTTON == kestrune::utils::OUYA_GAMEPAD::START_BUTTON);
-static_assert(kestrune::utils::PS3_GAMEPAD::DPAD_RIGHT == 5 && kestrune::utils::XBOX_GAMEPAD::XBOX_BUTTON == 14);
+static_assert(kestrune::utils::PS3_GAMEPAD::DPAD_RIGHT == 5 &&
+              kestrune::utils::XBOX_GAMEPAD::XBOX_BUTTON == 14);
 
 TEST(KeyTest, NameOfKey) {
     struct Case {
         int32_t code;
         const char* name;
     };
+    // clang-format off
     const Case cases[] = {
         {-1, ""},          {65, "A"},          {90, "Z"},         {112, "F1"},        {126, "F15"},
         {96, "NUMPAD 0"},  {100, "NUMPAD 4"},  {52, "4"},         {192, "~"},         {219, "{"},
@@ -29,6 +31,7 @@ TEST(KeyTest, NameOfKey) {
         {13, "ENTER"},     {37, "LEFT"},       {27, "ESCAPE"},    {15, "\x0f"},       {127, "\x7f"},
         {233, "\xc3\xa9"}, {-2, ""},           {0x110000, ""},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(Key::nameOfKey(c.code), c.name) << c.code;
 }
 
