@@ -265,13 +265,13 @@ TEST_F(InputTest, ListensOnceAtPriorityTwo) {
 
 TEST_F(InputTest, MousePositionComesThroughTheScreen) {
     auto screen = std::make_shared<FixedMouseScreen>();
-    screen->x = 0.5;
+    screen->x = 1;
     screen->y = -10;
     Kes::screen = screen;
     stage->setMousePosition(101.7, 20.2);
     EXPECT_EQ(Input::get_mouseX(), 33);
     EXPECT_EQ(Input::get_mouseY(), -4);
-    EXPECT_EQ(Input::get_mouseFlashX(), 101);
+    EXPECT_EQ(Input::get_mouseFlashX(), 100);
     EXPECT_EQ(Input::get_mouseFlashY(), 30);
 }
 
