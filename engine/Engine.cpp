@@ -92,7 +92,7 @@ void Engine::setStageProperties() {
     removeStageListeners();
     auto listen = [&](const char* type, std::function<void()> fn) {
         platform::ListenerId id = stage->addEventListener(type, [fn = std::move(fn)](Event&) { fn(); });
-        stageListeners_.push_back({stage, type, id});
+        stageListeners_.push_back({stage->weak_from_this(), type, id});
     };
     listen(Event::RESIZE, [this] { resize(); });
     listen(Event::ACTIVATE, [this] {
@@ -116,7 +116,9 @@ void Engine::setStageProperties() {
 }
 
 void Engine::removeStageListeners() {
-    for (auto& l : stageListeners_) l.stage->removeEventListener(l.type, l.id);
+    for (auto& l : stageListeners_) {
+        if (auto s = l.stage.lock()) static_cast<platform::Stage&>(*s).removeEventListener(l.type, l.id);
+    }
     stageListeners_.clear();
 }
 

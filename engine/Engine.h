@@ -90,7 +90,7 @@ private:
     platform::ListenerId onStageId_ = 0;
     platform::ListenerId enterFrameId_ = 0;
     struct StageListener {
-        platform::Stage* stage;
+        std::weak_ptr<platform::Object> stage;  // the stage may be gone first at exit
         const char* type;
         platform::ListenerId id;
     };
