@@ -84,16 +84,17 @@ private:
         ++pos_;
     }
 
-    // Decimal digits, at least one, whose value is at most limit.
-    uint64_t digits(uint64_t limit, const char* what) {
-        const std::size_t start = pos_;
+    // Decimal digits, at least one, whose value is at most limit; a fault is reported at the
+    // element that the digits belong to.
+    uint64_t digits(uint64_t limit, const char* what, std::size_t element) {
+        const std::size_t first = pos_;
         uint64_t n = 0;
         while (pos_ < in_.size() && in_[pos_] >= '0' && in_[pos_] <= '9') {
             n = n * 10 + uint64_t(in_[pos_] - '0');
-            if (n > limit) failAt(std::string("Invalid ") + what, start);
+            if (n > limit) failAt(std::string("Invalid ") + what, element);
             ++pos_;
         }
-        if (pos_ == start) failAt(std::string("Invalid ") + what, start);
+        if (pos_ == first) failAt(std::string("Invalid ") + what, element);
         return n;
     }
 
@@ -125,7 +126,7 @@ private:
     uint32_t reference() {
         const std::size_t start = pos_;
         ++pos_;
-        uint64_t index = digits(UINT32_MAX, "text reference");
+        uint64_t index = digits(UINT32_MAX, "text reference", start);
         if (index >= doc_.texts.size()) failAt("Invalid text reference", start);
         return uint32_t(index);
     }
@@ -133,8 +134,8 @@ private:
     uint32_t text() {
         const std::size_t start = pos_;
         ++pos_;
-        uint64_t len = digits(in_.size(), "text length");
-        if (pos_ >= in_.size() || in_[pos_] != ':') fail("Invalid text length");
+        uint64_t len = digits(in_.size(), "text length", start);
+        if (pos_ >= in_.size() || in_[pos_] != ':') failAt("Invalid text length", start);
         ++pos_;
         if (len > in_.size() - pos_) failAt("Invalid text length", start);
         std::string decoded = urlDecode(in_.substr(pos_, std::size_t(len)), pos_);
@@ -157,16 +158,17 @@ private:
         out.reserve(s.size());
         for (std::size_t i = 0; i < s.size(); ++i) {
             char c = s[i];
+            const std::size_t here = at + i;
             if (c == '%') {
-                if (s.size() - i < 3) failAt("Invalid escape", at + i);
+                if (s.size() - i < 3) failAt("Invalid escape", here);
                 int h = hexValue(s[i + 1]), l = hexValue(s[i + 2]);
-                if (h < 0 || l < 0) failAt("Invalid escape", at + i);
+                if (h < 0 || l < 0) failAt("Invalid escape", here);
                 c = char(h * 16 + l);
                 i += 2;
             } else if (c == '+') {
                 c = ' ';
             }
-            if (c == '\0') failAt("Invalid text", at + i);
+            if (c == '\0') failAt("Invalid text", here);
             out.push_back(c);
         }
         return out;
