@@ -10,7 +10,9 @@ void registerEmbeddedResources() { platform::Resources::registerTable(embeddedRe
 
 void registerAssetClasses() {
     auto& reg = platform::ClassRegistry::instance();
-    reg.add<DefaultAssetLibrary>("DefaultAssetLibrary").create = [] { return std::make_shared<DefaultAssetLibrary>(); };
+    reg.add<DefaultAssetLibrary>("DefaultAssetLibrary").create = [] {
+        return std::make_shared<DefaultAssetLibrary>();
+    };
     registerEmbeddedAssetClasses();
     platform::ClassInfo& logo = reg.add<kestrune::KestruneLogo>("com.kestrune.KestruneLogo");
     logo.staticMembers = {"resourceName"};

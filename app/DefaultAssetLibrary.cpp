@@ -13,13 +13,13 @@
 
 namespace {
 template <class T>
-DefaultAssetLibrary::AssetClass assetClass(const char* name) {
-    return {name, [] { return std::static_pointer_cast<platform::Object>(std::make_shared<T>()); }};
+std::shared_ptr<platform::Object> make() {
+    return std::make_shared<T>();
 }
 
 template <class Kind>
-std::shared_ptr<Kind> instanceAs(const DefaultAssetLibrary::AssetClass& cls) {
-    auto made = std::dynamic_pointer_cast<Kind>(cls.create());
+std::shared_ptr<Kind> instanceAs(DefaultAssetLibrary::AssetClass cls) {
+    auto made = std::dynamic_pointer_cast<Kind>(cls());
     if (!made) throw std::bad_cast();
     return made;
 }
@@ -32,33 +32,22 @@ DefaultAssetLibrary::DefaultAssetLibrary() {
     platform::FontRegistry::registerFont(std::make_shared<__ASSET__OPENFL__font_04b_03___ttf>());
 
     auto embed = [this](const char* id, AssetClass cls, const char* kind) {
-        className[id] = std::move(cls);
+        className[id] = cls;
         type[id] = kind;
     };
     using platform::AssetType::FONT;
     using platform::AssetType::IMAGE;
-    embed("graphics/debug/console_debug.png",
-          assetClass<__ASSET__graphics_debug_console_debug_png>("__ASSET__graphics_debug_console_debug_png"), IMAGE);
-    embed("graphics/debug/console_hidden.png",
-          assetClass<__ASSET__graphics_debug_console_hidden_png>("__ASSET__graphics_debug_console_hidden_png"), IMAGE);
-    embed("graphics/debug/console_logo.png",
-          assetClass<__ASSET__graphics_debug_console_logo_png>("__ASSET__graphics_debug_console_logo_png"), IMAGE);
-    embed("graphics/debug/console_output.png",
-          assetClass<__ASSET__graphics_debug_console_output_png>("__ASSET__graphics_debug_console_output_png"), IMAGE);
-    embed("graphics/debug/console_pause.png",
-          assetClass<__ASSET__graphics_debug_console_pause_png>("__ASSET__graphics_debug_console_pause_png"), IMAGE);
-    embed("graphics/debug/console_play.png",
-          assetClass<__ASSET__graphics_debug_console_play_png>("__ASSET__graphics_debug_console_play_png"), IMAGE);
-    embed("graphics/debug/console_step.png",
-          assetClass<__ASSET__graphics_debug_console_step_png>("__ASSET__graphics_debug_console_step_png"), IMAGE);
-    embed("graphics/debug/console_visible.png",
-          assetClass<__ASSET__graphics_debug_console_visible_png>("__ASSET__graphics_debug_console_visible_png"),
-          IMAGE);
-    embed("graphics/preloader/kestrune.png",
-          assetClass<__ASSET__graphics_preloader_kestrune_png>("__ASSET__graphics_preloader_kestrune_png"), IMAGE);
-    embed("font/04B_03__.ttf", assetClass<__ASSET__font_04b_03___ttf>("__ASSET__font_04b_03___ttf"), FONT);
-    embed("font/04B_03__.ttf.png", assetClass<__ASSET__font_04b_03___ttf_png>("__ASSET__font_04b_03___ttf_png"),
-          IMAGE);
+    embed("graphics/debug/console_debug.png", make<__ASSET__graphics_debug_console_debug_png>, IMAGE);
+    embed("graphics/debug/console_hidden.png", make<__ASSET__graphics_debug_console_hidden_png>, IMAGE);
+    embed("graphics/debug/console_logo.png", make<__ASSET__graphics_debug_console_logo_png>, IMAGE);
+    embed("graphics/debug/console_output.png", make<__ASSET__graphics_debug_console_output_png>, IMAGE);
+    embed("graphics/debug/console_pause.png", make<__ASSET__graphics_debug_console_pause_png>, IMAGE);
+    embed("graphics/debug/console_play.png", make<__ASSET__graphics_debug_console_play_png>, IMAGE);
+    embed("graphics/debug/console_step.png", make<__ASSET__graphics_debug_console_step_png>, IMAGE);
+    embed("graphics/debug/console_visible.png", make<__ASSET__graphics_debug_console_visible_png>, IMAGE);
+    embed("graphics/preloader/kestrune.png", make<__ASSET__graphics_preloader_kestrune_png>, IMAGE);
+    embed("font/04B_03__.ttf", make<__ASSET__font_04b_03___ttf>, FONT);
+    embed("font/04B_03__.ttf.png", make<__ASSET__font_04b_03___ttf_png>, IMAGE);
 
     loadManifest();
 
@@ -120,7 +109,9 @@ bool DefaultAssetLibrary::exists(const std::string& id, const platform::AssetTyp
     if (!requested) return true;
     const std::string& t = *requested;
     if (stored == t) return true;
-    auto sound = [](const std::string& s) { return s == platform::AssetType::SOUND || s == platform::AssetType::MUSIC; };
+    auto sound = [](const std::string& s) {
+        return s == platform::AssetType::SOUND || s == platform::AssetType::MUSIC;
+    };
     if (sound(t) && sound(stored)) return true;
     if (t == platform::AssetType::BINARY) return true;
     if (stored == platform::AssetType::BINARY && t == platform::AssetType::TEXT) return true;
@@ -128,7 +119,8 @@ bool DefaultAssetLibrary::exists(const std::string& id, const platform::AssetTyp
 }
 
 std::shared_ptr<platform::ByteArray> DefaultAssetLibrary::getBytes(const std::string& id) {
-    if (auto it = className.find(id); it != className.end()) return instanceAs<platform::ByteArray>(it->second);
+    if (auto it = className.find(id); it != className.end())
+        return instanceAs<platform::ByteArray>(it->second);
     auto p = path.find(id);
     return p == path.end() ? nullptr : platform::ByteArray::readFile(p->second);
 }

@@ -13,11 +13,8 @@
 
 class DefaultAssetLibrary : public platform::AssetLibrary {
 public:
-    // An embedded asset's class: its registered name and a constructor without arguments.
-    struct AssetClass {
-        std::string name;
-        std::function<std::shared_ptr<platform::Object>()> create;
-    };
+    // An embedded asset's class, as its constructor without arguments.
+    using AssetClass = std::shared_ptr<platform::Object> (*)();
 
     static constexpr int64_t kPollMs = 2000;
     static constexpr std::size_t kMaxManifestBytes = std::size_t(1) << 20;

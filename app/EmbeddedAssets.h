@@ -16,11 +16,11 @@ protected:
     explicit EmbeddedImage(const char* resourceName);
 };
 
-#define KES_EMBEDDED_IMAGE(cls)                                                   \
-    class cls : public EmbeddedImage {                                            \
-    public:                                                                       \
-        static constexpr const char* resourceName = "__ASSET__:image_" #cls;      \
-        cls() : EmbeddedImage(resourceName) {}                                    \
+#define KES_EMBEDDED_IMAGE(cls)                                              \
+    class cls : public EmbeddedImage {                                       \
+    public:                                                                  \
+        static constexpr const char* resourceName = "__ASSET__:image_" #cls; \
+        cls() : EmbeddedImage(resourceName) {}                               \
     };
 
 KES_EMBEDDED_IMAGE(__ASSET__graphics_debug_console_debug_png)

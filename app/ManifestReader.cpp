@@ -60,7 +60,8 @@ public:
     }
 
     void end() {
-        while (pos_ < in_.size() && (in_[pos_] == ' ' || in_[pos_] == '\t' || in_[pos_] == '\r' || in_[pos_] == '\n')) {
+        while (pos_ < in_.size() &&
+               (in_[pos_] == ' ' || in_[pos_] == '\t' || in_[pos_] == '\r' || in_[pos_] == '\n')) {
             ++pos_;
         }
         if (pos_ < in_.size()) fail("Invalid char " + describe(in_[pos_]));
@@ -202,7 +203,8 @@ private:
                 cp = cp << 6 | (cc & 0x3F);
             }
             bool overlong = (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000);
-            if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) failAt("Invalid UTF-8 in text", at);
+            if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+                failAt("Invalid UTF-8 in text", at);
             i += n + 1;
         }
     }
@@ -242,8 +244,9 @@ ManifestDocument ManifestReader::parse(std::string_view input) {
     return doc;
 }
 
-void ManifestReader::read(std::string_view input, const std::function<bool(const std::string& id)>& skip,
-                          const std::function<void(const std::string&, const std::string&, const std::string&)>& add) {
+void ManifestReader::read(
+    std::string_view input, const std::function<bool(const std::string& id)>& skip,
+    const std::function<void(const std::string&, const std::string&, const std::string&)>& add) {
     ManifestDocument doc = parse(input);
     if (doc.root.kind != ManifestValue::Kind::List) throw std::runtime_error("Manifest is not a list");
     for (std::size_t i = 0; i < doc.root.items.size(); ++i) {

@@ -14,10 +14,10 @@
 struct ManifestValue {
     enum class Kind : uint8_t { Null, Int, Text, List, Record };
     Kind kind = Kind::Null;
-    int32_t number = 0;              // Int
-    uint32_t text = 0;               // Text: index into ManifestDocument::texts
+    int32_t number = 0;                // Int
+    uint32_t text = 0;                 // Text: index into ManifestDocument::texts
     std::vector<ManifestValue> items;  // List: the values; Record: the field values
-    std::vector<uint32_t> names;     // Record: the field names, as indexes into texts
+    std::vector<uint32_t> names;       // Record: the field names, as indexes into texts
 };
 
 struct ManifestDocument {

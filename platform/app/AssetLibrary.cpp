@@ -19,16 +19,20 @@ bool AssetLibrary::isLocal(const std::string&, const AssetTypeName&) { return tr
 std::vector<std::string> AssetLibrary::list(const AssetTypeName&) { return {}; }
 void AssetLibrary::load(const std::function<void(AssetLibrary&)>& handler) { handler(*this); }
 
-void AssetLibrary::loadBytes(const std::string& id, const std::function<void(std::shared_ptr<ByteArray>)>& handler) {
+void AssetLibrary::loadBytes(const std::string& id,
+                             const std::function<void(std::shared_ptr<ByteArray>)>& handler) {
     handler(getBytes(id));
 }
-void AssetLibrary::loadFont(const std::string& id, const std::function<void(std::shared_ptr<Font>)>& handler) {
+void AssetLibrary::loadFont(const std::string& id,
+                            const std::function<void(std::shared_ptr<Font>)>& handler) {
     handler(getFont(id));
 }
-void AssetLibrary::loadImage(const std::string& id, const std::function<void(std::shared_ptr<Image>)>& handler) {
+void AssetLibrary::loadImage(const std::string& id,
+                             const std::function<void(std::shared_ptr<Image>)>& handler) {
     handler(getImage(id));
 }
-void AssetLibrary::loadText(const std::string& id, const std::function<void(std::optional<std::string>)>& handler) {
+void AssetLibrary::loadText(const std::string& id,
+                            const std::function<void(std::optional<std::string>)>& handler) {
     handler(getText(id));
 }
 

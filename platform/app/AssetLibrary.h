@@ -43,10 +43,12 @@ public:
     virtual bool isLocal(const std::string& id, const AssetTypeName& type);
     virtual std::vector<std::string> list(const AssetTypeName& type);
     virtual void load(const std::function<void(AssetLibrary&)>& handler);
-    virtual void loadBytes(const std::string& id, const std::function<void(std::shared_ptr<ByteArray>)>& handler);
+    virtual void loadBytes(const std::string& id,
+                           const std::function<void(std::shared_ptr<ByteArray>)>& handler);
     virtual void loadFont(const std::string& id, const std::function<void(std::shared_ptr<Font>)>& handler);
     virtual void loadImage(const std::string& id, const std::function<void(std::shared_ptr<Image>)>& handler);
-    virtual void loadText(const std::string& id, const std::function<void(std::optional<std::string>)>& handler);
+    virtual void loadText(const std::string& id,
+                          const std::function<void(std::optional<std::string>)>& handler);
 };
 
 }  // namespace platform

@@ -5,7 +5,9 @@
 
 namespace platform {
 
-void Image::__fromBytes(const unsigned char* data, std::size_t size) { buffer = PngCodec::decode(data, size); }
+void Image::__fromBytes(const unsigned char* data, std::size_t size) {
+    buffer = PngCodec::decode(data, size);
+}
 
 std::shared_ptr<Image> Image::fromBytes(const unsigned char* data, std::size_t size) {
     auto bitmap = PngCodec::tryDecode(data, size);

@@ -179,7 +179,8 @@ std::vector<unsigned char> PngCodec::encode(const BitmapData& bitmap) {
     s.info = png_create_info_struct(s.png);
     if (!s.info) throw std::runtime_error("Cannot encode PNG: out of memory");
     png_set_write_fn(s.png, &st, onWrite, onFlush);
-    if (!writePng(s.png, s.info, w, h, rows.data())) throw std::runtime_error(std::string("Cannot encode PNG: ") + st.message);
+    if (!writePng(s.png, s.info, w, h, rows.data()))
+        throw std::runtime_error(std::string("Cannot encode PNG: ") + st.message);
     return out;
 }
 

@@ -29,8 +29,7 @@ void Font::__fromBytes(const unsigned char* data, std::size_t size) {
     }
     bytes_.assign(data, data + size);
     FT_Face f = nullptr;
-    if (bytes_.empty() ||
-        FT_New_Memory_Face(library(), bytes_.data(), FT_Long(bytes_.size()), 0, &f) != 0) {
+    if (bytes_.empty() || FT_New_Memory_Face(library(), bytes_.data(), FT_Long(bytes_.size()), 0, &f) != 0) {
         bytes_.clear();
         throw std::runtime_error("Invalid font data");
     }

@@ -1,7 +1,6 @@
 #include "app/DefaultAssetLibrary.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <array>
@@ -30,14 +29,16 @@ using platform::AssetTypeName;
 namespace {
 
 const std::vector<std::string> kEmbeddedImages = {
-    "graphics/debug/console_debug.png",  "graphics/debug/console_hidden.png", "graphics/debug/console_logo.png",
-    "graphics/debug/console_output.png", "graphics/debug/console_pause.png",  "graphics/debug/console_play.png",
-    "graphics/debug/console_step.png",   "graphics/debug/console_visible.png", "graphics/preloader/kestrune.png",
-    "font/04B_03__.ttf.png",
+    "graphics/debug/console_debug.png", "graphics/debug/console_hidden.png",
+    "graphics/debug/console_logo.png",  "graphics/debug/console_output.png",
+    "graphics/debug/console_pause.png", "graphics/debug/console_play.png",
+    "graphics/debug/console_step.png",  "graphics/debug/console_visible.png",
+    "graphics/preloader/kestrune.png",  "font/04B_03__.ttf.png",
 };
 const char* kFont = "font/04B_03__.ttf";
 const char* kLogo = "graphics/debug/console_logo.png";
-const std::string kNoBytes = "DefaultAssetLibrary:1627: Warning: Could not load asset manifest (bytes was null)\n";
+const std::string kNoBytes =
+    "DefaultAssetLibrary:1627: Warning: Could not load asset manifest (bytes was null)\n";
 
 // Placeholder pictures and a placeholder font under the real resource names.
 struct PlaceholderTable {
@@ -52,19 +53,23 @@ struct PlaceholderTable {
         std::vector<uint32_t> button(20 * 20, 0);
         for (int i = 0; i < 20; ++i) button[i * 20 + i] = 0xFFFFFFFF;
         for (const char* b : {"debug", "step", "hidden", "pause", "play", "visible"}) {
-            add("__ASSET__:image___ASSET__graphics_debug_console_" + std::string(b) + "_png", testpng::rgba(20, 20, button));
+            add("__ASSET__:image___ASSET__graphics_debug_console_" + std::string(b) + "_png",
+                testpng::rgba(20, 20, button));
         }
-        add("__ASSET__:image___ASSET__graphics_debug_console_output_png", testpng::paletteFill(20, 20, {255, 255, 255}));
+        add("__ASSET__:image___ASSET__graphics_debug_console_output_png",
+            testpng::paletteFill(20, 20, {255, 255, 255}));
         std::vector<uint32_t> logo(256 * 256);
         for (size_t i = 0; i < logo.size(); ++i) logo[i] = uint32_t(i % 251) << 24 | 0x202020;
         add("__ASSET__:image___ASSET__graphics_debug_console_logo_png", testpng::rgba(256, 256, logo));
-        add("__ASSET__:image___ASSET__font_04b_03___ttf_png", testpng::rgba(314, 25, std::vector<uint32_t>(314 * 25)));
+        add("__ASSET__:image___ASSET__font_04b_03___ttf_png",
+            testpng::rgba(314, 25, std::vector<uint32_t>(314 * 25)));
         auto engineLogo = testpng::rgba(274, 362, std::vector<uint32_t>(274 * 362, 0xFFFF8000));
         add("__ASSET__:bitmap_com_kestrune_KestruneLogo", engineLogo);
         add("__ASSET__:image___ASSET__graphics_preloader_kestrune_png", engineLogo);
         const std::string& font = testfont::bdf();
         add("LIME_font___ASSET__font_04b_03___ttf", std::vector<unsigned char>(font.begin(), font.end()));
-        for (size_t i = 0; i < blocks.size(); ++i) table.push_back({names[i].c_str(), blocks[i].data(), blocks[i].size()});
+        for (size_t i = 0; i < blocks.size(); ++i)
+            table.push_back({names[i].c_str(), blocks[i].data(), blocks[i].size()});
     }
     std::deque<std::string> names;  // stable addresses for the table's name pointers
 };
@@ -84,8 +89,9 @@ protected:
         fs::create_directories(dir / "files");
         fs::current_path(dir);
         platform::Resources::registerTable(placeholders().table);
-        platform::setTraceFunction(
-            [this](const std::string& v, const platform::PosInfos* p) { traces.push_back(platform::formatTraceLine(v, p)); });
+        platform::setTraceFunction([this](const std::string& v, const platform::PosInfos* p) {
+            traces.push_back(platform::formatTraceLine(v, p));
+        });
         platform::Lib::setTimerSource([this] { return now; });
         platform::Args::set(std::vector<std::string>{});
     }
@@ -138,12 +144,13 @@ TEST_F(DefaultAssetLibraryTest, ExistsFollowsTheTypeMatchingRule) {
         AssetTypeName type;
         bool expected;
     } cases[] = {
-        {kFont, "FONT", true},     {kFont, "IMAGE", false},   {kFont, std::nullopt, true}, {kFont, "BINARY", true},
-        {"s.ogg", "SOUND", true},  {"s.ogg", "MUSIC", true},  {"m.ogg", "SOUND", true},    {"m.ogg", "IMAGE", false},
-        {"b.bin", "TEXT", true},   {"b.bin", "BINARY", true}, {"b.bin", "IMAGE", false},   {"t.txt", "TEXT", true},
-        {"t.txt", "BINARY", true}, {"t.txt", std::nullopt, true}, {"t.txt", "IMAGE", false}, {"t.txt", "SOUND", false},
-        {"i.png", "TEXT", false},  {kLogo, "IMAGE", true},    {"nope", std::nullopt, false}, {"nope", "BINARY", false},
-        {"nope", "IMAGE", false},
+        {kFont, "FONT", true},         {kFont, "IMAGE", false},       {kFont, std::nullopt, true},
+        {kFont, "BINARY", true},       {"s.ogg", "SOUND", true},      {"s.ogg", "MUSIC", true},
+        {"m.ogg", "SOUND", true},      {"m.ogg", "IMAGE", false},     {"b.bin", "TEXT", true},
+        {"b.bin", "BINARY", true},     {"b.bin", "IMAGE", false},     {"t.txt", "TEXT", true},
+        {"t.txt", "BINARY", true},     {"t.txt", std::nullopt, true}, {"t.txt", "IMAGE", false},
+        {"t.txt", "SOUND", false},     {"i.png", "TEXT", false},      {kLogo, "IMAGE", true},
+        {"nope", std::nullopt, false}, {"nope", "BINARY", false},     {"nope", "IMAGE", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(lib.exists(c.id, c.type), c.expected) << c.id << " as " << c.type.value_or("null");
@@ -151,7 +158,8 @@ TEST_F(DefaultAssetLibraryTest, ExistsFollowsTheTypeMatchingRule) {
 }
 
 TEST_F(DefaultAssetLibraryTest, ListPathAndLocality) {
-    writeManifest({{"i.png", "files/i.png", "IMAGE"}, {"t.txt", "files/t.txt", "TEXT"}, {"s.ogg", "s.ogg", "SOUND"}});
+    writeManifest(
+        {{"i.png", "files/i.png", "IMAGE"}, {"t.txt", "files/t.txt", "TEXT"}, {"s.ogg", "s.ogg", "SOUND"}});
     DefaultAssetLibrary lib;
     auto images = lib.list("IMAGE");
     std::set<std::string> expected(kEmbeddedImages.begin(), kEmbeddedImages.end());
@@ -172,7 +180,8 @@ TEST_F(DefaultAssetLibraryTest, ListPathAndLocality) {
 
 TEST_F(DefaultAssetLibraryTest, GetOperationsMakeEachAssetAfresh) {
     auto png = testpng::rgba(3, 2, std::vector<uint32_t>(6, 0x80FF0000));
-    std::ofstream("files/i.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    std::ofstream("files/i.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     write("files/bad.png", "not a picture");
     write("files/t.txt", "uniform float t;\n");
     writeManifest({{"i.png", "files/i.png", "IMAGE"},
@@ -234,14 +243,26 @@ TEST_F(DefaultAssetLibraryTest, MalformedManifestKeepsWhatWasReadBeforeTheFault)
         std::vector<std::string> kept;
         std::string trace;
     } cases[] = {
-        {"bad type in the second record", "aoy2:idy1:ay4:pathy1:py4:typey5:IMAGEgoR0y1:bR2R3R4i5gh", {"a"},
-         "DefaultAssetLibrary:1633: Warning: Could not load asset manifest (Field \"type\" of manifest entry 1 is "
+        {"bad type in the second record",
+         "aoy2:idy1:ay4:pathy1:py4:typey5:IMAGEgoR0y1:bR2R3R4i5gh",
+         {"a"},
+         "DefaultAssetLibrary:1633: Warning: Could not load asset manifest (Field \"type\" of manifest entry "
+         "1 is "
          "not a text)\n"},
         {"second record cut short: the whole value is read first",
-         "aoy2:idy1:ay4:pathy1:py4:typey5:IMAGEgoR0y9:b", {},
-         "DefaultAssetLibrary:1633: Warning: Could not load asset manifest (Invalid text length at position 41)\n"},
-        {"a class instance", "acy12:sys.Processgh", {},
-         "DefaultAssetLibrary:1633: Warning: Could not load asset manifest (Invalid char \"c\" at position 1)\n"},
+         "aoy2:idy1:ay4:pathy1:py4:typey5:IMAGEgoR0y9:b",
+         {},
+         "DefaultAssetLibrary:1633: Warning: Could not load asset manifest (Invalid text length at position "
+         "41)\n"},
+        {"a class instance",
+         "acy12:sys.Processgh",
+         {},
+         "DefaultAssetLibrary:1633: Warning: Could not load asset manifest (Invalid char \"c\" at position "
+         "1)\n"},
+        {"larger than a manifest may be",
+         "a" + std::string(DefaultAssetLibrary::kMaxManifestBytes, 'n') + "h",
+         {},
+         "DefaultAssetLibrary:1633: Warning: Could not load asset manifest (File too large: manifest)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,7 +279,9 @@ TEST_F(DefaultAssetLibraryTest, MalformedManifestKeepsWhatWasReadBeforeTheFault)
 
 TEST_F(DefaultAssetLibraryTest, RecordNamingAnEmbeddedAssetIsIgnored) {
     write("files/evil.txt", "x");
-    writeManifest({{kLogo, "files/evil.txt", "TEXT"}, {kFont, "files/evil.txt", "TEXT"}, {"ok.png", "ok.png", "IMAGE"}});
+    writeManifest({{kLogo, "files/evil.txt", "TEXT"},
+                   {kFont, "files/evil.txt", "TEXT"},
+                   {"ok.png", "ok.png", "IMAGE"}});
     DefaultAssetLibrary lib;
     EXPECT_TRUE(traces.empty());
     EXPECT_EQ(lib.getPath(kLogo), std::nullopt);
@@ -307,7 +330,9 @@ TEST_F(DefaultAssetLibraryTest, LiveReloadReadsANewerManifestOnTheNextPoll) {
         const char* name;
         Change change;
         bool reloaded;
-    } cases[] = {{"newer", Change::Newer, true}, {"same time", Change::Same, false}, {"missing", Change::Missing, false}};
+    } cases[] = {{"newer", Change::Newer, true},
+                 {"same time", Change::Same, false},
+                 {"missing", Change::Missing, false}};
     platform::Args::set(std::vector<std::string>{"-livereload"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -374,10 +399,12 @@ TEST_F(DefaultAssetLibraryTest, MissingOrBrokenResourceIsAClearError) {
         lib.getImage(kLogo);
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "No embedded resource \"__ASSET__:image___ASSET__graphics_debug_console_logo_png\"");
+        EXPECT_STREQ(e.what(),
+                     "No embedded resource \"__ASSET__:image___ASSET__graphics_debug_console_logo_png\"");
     }
     static const unsigned char junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
-    static const platform::Resource broken[] = {{"__ASSET__:image___ASSET__graphics_debug_console_logo_png", junk, sizeof junk}};
+    static const platform::Resource broken[] = {
+        {"__ASSET__:image___ASSET__graphics_debug_console_logo_png", junk, sizeof junk}};
     platform::Resources::registerTable(broken);
     EXPECT_THROW(lib.getImage(kLogo), std::runtime_error);
     EXPECT_EQ(platform::Assets::getBitmapData(kLogo), nullptr);  // no default library registered

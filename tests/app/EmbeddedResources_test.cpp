@@ -15,7 +15,7 @@ namespace {
 
 struct Entry {
     const char* resource;
-    const char* file;  // under assets/
+    const char* file;     // under assets/
     const char* assetId;  // "" for the logo bitmap class
     int32_t width, height;
     bool palette;
@@ -35,8 +35,8 @@ const Entry kEntries[] = {
      "graphics/debug/console_play.png", 20, 20, false},
     {"__ASSET__:image___ASSET__graphics_debug_console_logo_png", "graphics/debug/console_logo.png",
      "graphics/debug/console_logo.png", 256, 256, false},
-    {"__ASSET__:image___ASSET__font_04b_03___ttf_png", "font/04B_03__.ttf.png", "font/04B_03__.ttf.png", 314, 25,
-     false},
+    {"__ASSET__:image___ASSET__font_04b_03___ttf_png", "font/04B_03__.ttf.png", "font/04B_03__.ttf.png", 314,
+     25, false},
     {"__ASSET__:image___ASSET__graphics_debug_console_visible_png", "graphics/debug/console_visible.png",
      "graphics/debug/console_visible.png", 20, 20, false},
     {"__ASSET__:bitmap_com_kestrune_KestruneLogo", "graphics/preloader/kestrune.png", "", 274, 362, false},

@@ -28,23 +28,37 @@ testpng::Form form(int colorType, int depth) {
 std::vector<FormCase> formCases() {
     std::vector<FormCase> cases;
     // Colour stays as stored under a low alpha: the decoder must not premultiply.
-    cases.push_back({"rgba8", 2, 1, form(PNG_COLOR_TYPE_RGBA, 8), {0x10, 0x20, 0x30, 0x80, 0xFF, 0x00, 0x00, 0x00},
+    cases.push_back({"rgba8",
+                     2,
+                     1,
+                     form(PNG_COLOR_TYPE_RGBA, 8),
+                     {0x10, 0x20, 0x30, 0x80, 0xFF, 0x00, 0x00, 0x00},
                      {0x80102030, 0x00FF0000}});
-    cases.push_back({"rgb8", 2, 1, form(PNG_COLOR_TYPE_RGB, 8), {1, 2, 3, 250, 251, 252}, {0xFF010203, 0xFFFAFBFC}});
-    cases.push_back({"rgba16 keeps the high bytes", 1, 1, form(PNG_COLOR_TYPE_RGBA, 16),
-                     {0x12, 0x99, 0x34, 0x99, 0x56, 0x99, 0x78, 0x99}, {0x78123456}});
+    cases.push_back(
+        {"rgb8", 2, 1, form(PNG_COLOR_TYPE_RGB, 8), {1, 2, 3, 250, 251, 252}, {0xFF010203, 0xFFFAFBFC}});
+    cases.push_back({"rgba16 keeps the high bytes",
+                     1,
+                     1,
+                     form(PNG_COLOR_TYPE_RGBA, 16),
+                     {0x12, 0x99, 0x34, 0x99, 0x56, 0x99, 0x78, 0x99},
+                     {0x78123456}});
     cases.push_back({"grey8", 2, 1, form(PNG_COLOR_TYPE_GRAY, 8), {0x00, 0x7F}, {0xFF000000, 0xFF7F7F7F}});
-    cases.push_back({"grey1", 3, 1, form(PNG_COLOR_TYPE_GRAY, 1), {0b10100000}, {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}});
+    cases.push_back(
+        {"grey1", 3, 1, form(PNG_COLOR_TYPE_GRAY, 1), {0b10100000}, {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}});
     cases.push_back({"grey alpha8", 1, 1, form(PNG_COLOR_TYPE_GRAY_ALPHA, 8), {0x40, 0x20}, {0x20404040}});
     {
-        FormCase c{"palette8 with transparency", 3, 1, form(PNG_COLOR_TYPE_PALETTE, 8), {0, 1, 2},
-                   {0x00FF0000, 0x8000FF00, 0xFF0000FF}};
+        FormCase c{"palette8 with transparency",    3,         1,
+                   form(PNG_COLOR_TYPE_PALETTE, 8), {0, 1, 2}, {0x00FF0000, 0x8000FF00, 0xFF0000FF}};
         c.form.palette = {{0xFF, 0, 0}, {0, 0xFF, 0}, {0, 0, 0xFF}};
         c.form.paletteAlpha = {0x00, 0x80};  // shorter than the palette: the rest is opaque
         cases.push_back(c);
     }
     {
-        FormCase c{"palette2", 4, 1, form(PNG_COLOR_TYPE_PALETTE, 2), {0b00011011},
+        FormCase c{"palette2",
+                   4,
+                   1,
+                   form(PNG_COLOR_TYPE_PALETTE, 2),
+                   {0b00011011},
                    {0xFF000000, 0xFF111111, 0xFF222222, 0xFF333333}};
         c.form.palette = {{0, 0, 0}, {0x11, 0x11, 0x11}, {0x22, 0x22, 0x22}, {0x33, 0x33, 0x33}};
         cases.push_back(c);
@@ -95,12 +109,14 @@ TEST(PngCodec, DecodesEveryFormToStraightArgb) {
 TEST(PngCodec, EncodeThenDecodeKeepsEveryPixel) {
     platform::BitmapData src(7, 3, true, 0);
     for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 7; ++x) src.setPixel32(x, y, uint32_t(x * 36) << 24 | uint32_t(y * 80 + x) << 8 | 0xC00011);
+        for (int x = 0; x < 7; ++x)
+            src.setPixel32(x, y, uint32_t(x * 36) << 24 | uint32_t(y * 80 + x) << 8 | 0xC00011);
     }
     auto bytes = PngCodec::encode(src);
     auto back = PngCodec::decode(bytes.data(), bytes.size());
     ASSERT_EQ(back->get_width(), 7);
-    EXPECT_EQ(std::vector<uint32_t>(back->data(), back->data() + 21), std::vector<uint32_t>(src.data(), src.data() + 21));
+    EXPECT_EQ(std::vector<uint32_t>(back->data(), back->data() + 21),
+              std::vector<uint32_t>(src.data(), src.data() + 21));
 }
 
 // Every cut of a valid file either fails with the decoder's error or, once all image data is

@@ -28,10 +28,12 @@ inline void onWrite(png_structp png, png_bytep data, png_size_t n) {
 inline void onFlush(png_structp) {}
 inline bool write(png_structp png, png_infop info, uint32_t w, uint32_t h, const Form& f, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_IHDR(png, info, w, h, f.bitDepth, f.colorType, f.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, w, h, f.bitDepth, f.colorType,
+                 f.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (!f.palette.empty()) png_set_PLTE(png, info, f.palette.data(), int(f.palette.size()));
-    if (!f.paletteAlpha.empty()) png_set_tRNS(png, info, f.paletteAlpha.data(), int(f.paletteAlpha.size()), nullptr);
+    if (!f.paletteAlpha.empty())
+        png_set_tRNS(png, info, f.paletteAlpha.data(), int(f.paletteAlpha.size()), nullptr);
     if (f.hasTransColor) png_set_tRNS(png, info, nullptr, 0, &f.transColor);
     png_write_info(png, info);
     png_write_image(png, rows);
@@ -41,7 +43,8 @@ inline bool write(png_structp png, png_infop info, uint32_t w, uint32_t h, const
 }  // namespace detail
 
 // rows: h rows of packed samples, each of the row size the form implies.
-inline std::vector<unsigned char> write(uint32_t w, uint32_t h, const Form& f, std::vector<unsigned char> rows) {
+inline std::vector<unsigned char> write(uint32_t w, uint32_t h, const Form& f,
+                                        std::vector<unsigned char> rows) {
     std::vector<unsigned char> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -98,7 +101,8 @@ inline void chunk(std::vector<unsigned char>& out, const char* type, const std::
 }
 
 // The signature and a well-formed IHDR claiming the given size, and nothing else.
-inline std::vector<unsigned char> header(uint32_t w, uint32_t h, int depth = 8, int colorType = PNG_COLOR_TYPE_RGBA) {
+inline std::vector<unsigned char> header(uint32_t w, uint32_t h, int depth = 8,
+                                         int colorType = PNG_COLOR_TYPE_RGBA) {
     std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<unsigned char> ihdr;
     put32(ihdr, w);
