@@ -5,6 +5,7 @@
 
 #include "app/AssetSetup.h"
 #include "app/Preloader.h"
+#include "platform/app/Assets.h"
 #include "platform/app/Lib.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/sdl/Application.h"
@@ -87,7 +88,7 @@ void ApplicationMain::start() {
     bool hasMain = mainClass && std::find(mainClass->staticMembers.begin(), mainClass->staticMembers.end(),
                                           "main") != mainClass->staticMembers.end();
 
-    initializeAssets();
+    platform::Assets::initialize();
 
     if (hasMain) {
         auto it = mainClass->staticCalls.find("main");
@@ -112,4 +113,5 @@ void registerAppClasses() {
                                                                  "start"};
     reg.add<NMEPreloader>("NMEPreloader");
     reg.add<kestrune::Preloader>("com.kestrune.Preloader");
+    registerAssetClasses();
 }

@@ -1,3 +1,5 @@
 #pragma once
-// Brings up the asset catalogue: registers DefaultAssetLibrary as the library "default".
-void initializeAssets();
+// Start-up's part of the asset system: the resource table first, then the asset classes, so
+// that Assets::initialize can create the catalogue "DefaultAssetLibrary" by name.
+void registerEmbeddedResources();
+void registerAssetClasses();

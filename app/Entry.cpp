@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/ApplicationMain.h"
+#include "app/AssetSetup.h"
 #include "engine/EngineClasses.h"
 #include "game/GameClasses.h"
 #include "platform/runtime/Args.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     platform::GeneralRandom::seedFromProcess();
     platform::Args::set(argc, argv);
     try {
+        registerEmbeddedResources();
         registerAppClasses();
         kestrune::registerEngineClasses();
         registerGameClasses();

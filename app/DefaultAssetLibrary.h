@@ -1,0 +1,51 @@
+#pragma once
+// The program's asset catalogue, the library "default": the engine's embedded assets (made by
+// their asset classes) and the files that the run-time "manifest" lists (read by path). With
+// "-livereload" it polls the manifest's modification time and reads it again when it is newer.
+// Owns its maps and its polling timer.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/app/AssetLibrary.h"
+#include "platform/app/Timer.h"
+
+class DefaultAssetLibrary : public platform::AssetLibrary {
+public:
+    // An embedded asset's class, as its constructor without arguments.
+    using AssetClass = std::shared_ptr<platform::Object> (*)();
+
+    static constexpr int64_t kPollMs = 2000;
+    static constexpr std::size_t kMaxManifestBytes = std::size_t(1) << 20;
+
+    std::map<std::string, AssetClass> className;
+    std::map<std::string, std::string> path;
+    std::map<std::string, std::string> type;
+    double lastModified = 0;
+    std::shared_ptr<platform::Timer> timer;
+
+    DefaultAssetLibrary();
+    ~DefaultAssetLibrary() override;
+    DefaultAssetLibrary(const DefaultAssetLibrary&) = delete;
+    DefaultAssetLibrary& operator=(const DefaultAssetLibrary&) = delete;
+
+    bool exists(const std::string& id, const platform::AssetTypeName& type) override;
+    std::shared_ptr<platform::ByteArray> getBytes(const std::string& id) override;
+    std::shared_ptr<platform::Font> getFont(const std::string& id) override;
+    std::shared_ptr<platform::Image> getImage(const std::string& id) override;
+    std::optional<std::string> getPath(const std::string& id) override;
+    bool isLocal(const std::string& id, const platform::AssetTypeName& type) override;
+    std::vector<std::string> list(const platform::AssetTypeName& type) override;
+
+    // (Re)reads "manifest" from the working directory into path and type.
+    virtual void loadManifest();
+
+    // The modification time of a file in milliseconds since the epoch; 0 when it is missing.
+    static double modificationTime(const std::string& file);
+
+private:
+    void checkManifest();
+
+    std::string manifestPath_;  // absolute, fixed when live reload starts
+};

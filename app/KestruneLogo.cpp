@@ -1,0 +1,22 @@
+#include "app/KestruneLogo.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/app/Resources.h"
+#include "platform/image/PngCodec.h"
+
+namespace kestrune {
+
+namespace {
+platform::BitmapData decodeLogo() {
+    auto bytes = platform::Resources::get(KestruneLogo::resourceName);
+    if (!bytes)
+        throw std::runtime_error(std::string("No embedded resource \"") + KestruneLogo::resourceName + "\"");
+    return *platform::PngCodec::decode(bytes->data(), bytes->size());
+}
+}  // namespace
+
+KestruneLogo::KestruneLogo() : platform::BitmapData(decodeLogo()) {}
+
+}  // namespace kestrune

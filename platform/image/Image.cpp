@@ -1,0 +1,32 @@
+#include "platform/image/Image.h"
+
+#include "platform/image/PngCodec.h"
+#include "platform/runtime/ByteArray.h"
+
+namespace platform {
+
+void Image::__fromBytes(const unsigned char* data, std::size_t size) {
+    buffer = PngCodec::decode(data, size);
+}
+
+std::shared_ptr<Image> Image::fromBytes(const unsigned char* data, std::size_t size) {
+    auto bitmap = PngCodec::tryDecode(data, size);
+    if (!bitmap) return nullptr;
+    auto image = std::make_shared<Image>();
+    image->buffer = std::move(bitmap);
+    return image;
+}
+
+std::shared_ptr<Image> Image::fromFile(const std::optional<std::string>& path) {
+    if (!path) return nullptr;
+    std::shared_ptr<ByteArray> bytes;
+    try {
+        bytes = ByteArray::readFile(*path);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    if (!bytes) return nullptr;
+    return fromBytes(bytes->data.data(), bytes->data.size());
+}
+
+}  // namespace platform

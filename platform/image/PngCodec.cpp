@@ -1,0 +1,187 @@
+#include "platform/image/PngCodec.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+// libpng reports errors by longjmp back to the setjmp in readPng/writePng. Between those and
+// libpng's frames nothing with a destructor may be live, so every C++ object lives in the
+// callers, reached through these plain structs.
+struct IoState {
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+    std::size_t pos = 0;
+    std::vector<unsigned char>* out = nullptr;
+    char message[256] = {};
+};
+
+struct Decoded {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    std::vector<unsigned char> rgba;
+    std::vector<png_bytep> rows;
+};
+
+void onError(png_structp png, png_const_charp msg) {
+    auto* st = static_cast<IoState*>(png_get_error_ptr(png));
+    std::snprintf(st->message, sizeof st->message, "%s", msg ? msg : "unknown error");
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+void onRead(png_structp png, png_bytep out, png_size_t n) {
+    auto* st = static_cast<IoState*>(png_get_io_ptr(png));
+    if (n > st->size - st->pos) png_error(png, "truncated data");
+    std::memcpy(out, st->data + st->pos, n);
+    st->pos += n;
+}
+
+void onWrite(png_structp png, png_bytep data, png_size_t n) {
+    auto* st = static_cast<IoState*>(png_get_io_ptr(png));
+    bool ok = true;
+    try {
+        st->out->insert(st->out->end(), data, data + n);
+    } catch (...) {
+        ok = false;
+    }
+    if (!ok) png_error(png, "out of memory");
+}
+
+void onFlush(png_structp) {}
+
+// Storage is sized here, from this frame, so an allocation failure throws through our own code
+// only; libpng's frames are never unwound by an exception.
+bool allocate(Decoded* d) {
+    try {
+        d->rgba.resize(std::size_t(d->width) * d->height * 4);
+        d->rows.resize(d->height);
+    } catch (...) {
+        return false;
+    }
+    for (png_uint_32 y = 0; y < d->height; ++y) d->rows[y] = d->rgba.data() + std::size_t(y) * d->width * 4;
+    return true;
+}
+
+bool readPng(png_structp png, png_infop info, Decoded* d) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_user_limits(png, PngCodec::kMaxSide, PngCodec::kMaxSide);
+    png_set_chunk_malloc_max(png, 8u << 20);
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, color = 0, interlace = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &color, &interlace, nullptr, nullptr);
+    if (uint64_t(w) * h > PngCodec::kMaxPixels) png_error(png, "image too large");
+
+    png_set_expand(png);  // palette to RGB, transparency chunk to alpha, low-bit grey to 8 bits
+    png_set_strip_16(png);
+    if (color == PNG_COLOR_TYPE_GRAY || color == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (!(color & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS)) {
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != png_size_t(w) * 4) png_error(png, "unsupported pixel layout");
+
+    d->width = w;
+    d->height = h;
+    if (!allocate(d)) png_error(png, "out of memory");
+    png_read_image(png, d->rows.data());
+    return true;
+}
+
+bool writePng(png_structp png, png_infop info, png_uint_32 w, png_uint_32 h, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+struct ReadStructs {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~ReadStructs() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+struct WriteStructs {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~WriteStructs() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+};
+
+[[noreturn]] void fail(const std::string& reason) { throw std::runtime_error("Invalid PNG: " + reason); }
+
+}  // namespace
+
+std::shared_ptr<BitmapData> PngCodec::decode(const unsigned char* data, std::size_t size) {
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) fail("not a PNG file");
+    IoState st;
+    st.data = data;
+    st.size = size;
+    ReadStructs s;
+    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &st, onError, onWarning);
+    if (!s.png) fail("out of memory");
+    s.info = png_create_info_struct(s.png);
+    if (!s.info) fail("out of memory");
+    png_set_read_fn(s.png, &st, onRead);
+
+    Decoded d;
+    if (!readPng(s.png, s.info, &d)) fail(st.message);
+
+    auto bitmap = std::make_shared<BitmapData>(int32_t(d.width), int32_t(d.height), true, 0);
+    uint32_t* px = bitmap->data();
+    const unsigned char* p = d.rgba.data();
+    for (std::size_t i = 0, n = std::size_t(d.width) * d.height; i < n; ++i, p += 4) {
+        px[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+    bitmap->touch();
+    return bitmap;
+}
+
+std::shared_ptr<BitmapData> PngCodec::tryDecode(const unsigned char* data, std::size_t size) {
+    try {
+        return decode(data, size);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+std::vector<unsigned char> PngCodec::encode(const BitmapData& bitmap) {
+    png_uint_32 w = png_uint_32(bitmap.get_width()), h = png_uint_32(bitmap.get_height());
+    if (w == 0 || h == 0) throw std::runtime_error("Cannot encode an empty bitmap");
+    std::vector<unsigned char> rgba(std::size_t(w) * h * 4);
+    const uint32_t* px = bitmap.data();
+    for (std::size_t i = 0, n = std::size_t(w) * h; i < n; ++i) {
+        rgba[i * 4 + 0] = (px[i] >> 16) & 0xFF;
+        rgba[i * 4 + 1] = (px[i] >> 8) & 0xFF;
+        rgba[i * 4 + 2] = px[i] & 0xFF;
+        rgba[i * 4 + 3] = px[i] >> 24;
+    }
+    std::vector<png_bytep> rows(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = rgba.data() + std::size_t(y) * w * 4;
+
+    std::vector<unsigned char> out;
+    IoState st;
+    st.out = &out;
+    WriteStructs s;
+    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &st, onError, onWarning);
+    if (!s.png) throw std::runtime_error("Cannot encode PNG: out of memory");
+    s.info = png_create_info_struct(s.png);
+    if (!s.info) throw std::runtime_error("Cannot encode PNG: out of memory");
+    png_set_write_fn(s.png, &st, onWrite, onFlush);
+    if (!writePng(s.png, s.info, w, h, rows.data()))
+        throw std::runtime_error(std::string("Cannot encode PNG: ") + st.message);
+    return out;
+}
+
+}  // namespace platform

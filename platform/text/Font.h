@@ -1,0 +1,54 @@
+#pragma once
+// A font: the TrueType face that FreeType loads from bytes in memory (kept alive with the face,
+// which reads them lazily), and the name and asset path under which the display kit knows it.
+// A font registered by name alone has no face until the registry loads one.
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Object.h"
+
+struct FT_FaceRec_;
+struct FT_LibraryRec_;
+
+namespace platform {
+
+class Font : public Object {
+public:
+    Font() = default;
+    ~Font() override;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    std::string fontName;
+    // The asset id the face is loaded from when the font is used by name.
+    std::string __fontPath;
+
+    std::string get_fontName() const { return fontName; }
+    std::string set_fontName(const std::string& v) { return fontName = v; }
+    std::string set_name(const std::string& v) { return fontName = v; }
+
+    // Loads the face from a copy of the bytes; throws std::runtime_error when they are not a font.
+    void __fromBytes(const unsigned char* data, std::size_t size);
+
+    bool hasFace() const { return face_ != nullptr; }
+    FT_FaceRec_* face() const { return face_; }
+    // The face's family name ("" without a face).
+    std::string familyName() const;
+
+    // Null when the bytes are not a font.
+    static std::shared_ptr<Font> fromBytes(const unsigned char* data, std::size_t size);
+    // Null for no path and for a file that cannot be read or is not a font.
+    static std::shared_ptr<Font> fromFile(const std::optional<std::string>& path);
+
+    // The process's FreeType library, made on first use.
+    static FT_LibraryRec_* library();
+
+private:
+    std::vector<unsigned char> bytes_;
+    FT_FaceRec_* face_ = nullptr;
+};
+
+}  // namespace platform
