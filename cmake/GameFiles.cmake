@@ -1,7 +1,7 @@
 # Run-time files of the game, beside the executable in ${PROJECT_BINARY_DIR}/game: the manifest,
 # written by tools/manifest from the records below, and the game's pictures and shaders from
-# assets/ (the engine's own pictures under graphics/debug and graphics/preloader are embedded
-# instead). Each record is "id|path|type".
+# game/files/ (the engine's own pictures under assets/ are embedded instead). Each record is
+# "id|path|type".
 set(KESTRUNE_MANIFEST_RECORDS
   "graphics/bg1.png|graphics/bg1.png|IMAGE"
   "graphics/player.png|graphics/player.png|IMAGE"
@@ -27,11 +27,9 @@ add_custom_command(
   VERBATIM)
 set(_kes_game_outputs "${_kes_game_dir}/manifest")
 
-file(GLOB_RECURSE _kes_game_sources CONFIGURE_DEPENDS
-  "${PROJECT_SOURCE_DIR}/assets/graphics/*" "${PROJECT_SOURCE_DIR}/assets/shaders/*")
-list(FILTER _kes_game_sources EXCLUDE REGEX "/assets/graphics/(debug|preloader)/")
+file(GLOB_RECURSE _kes_game_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/game/files/*")
 foreach(src IN LISTS _kes_game_sources)
-  file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/assets" "${src}")
+  file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/game/files" "${src}")
   add_custom_command(
     OUTPUT "${_kes_game_dir}/${rel}"
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${src}" "${_kes_game_dir}/${rel}"

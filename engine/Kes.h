@@ -219,8 +219,8 @@ public:
     static double getColorValue(uint32_t color);
     static uint32_t colorLerp(uint32_t fromColor, uint32_t toColor, double t = 1);
 
-    // The bitmap cache by asset id. Misses are loaded through the bitmap loader that the asset
-    // layer installs (an uncached load; null for an id the catalogue does not hold).
+    // The bitmap cache by asset id. Misses are loaded uncached from the asset catalogue (null for
+    // an id it does not hold); tests may install another loader (an empty one restores this).
     using BitmapLoader = std::function<std::shared_ptr<platform::BitmapData>(const std::string& id)>;
     static void setBitmapLoader(BitmapLoader loader);
     static std::shared_ptr<platform::BitmapData> getBitmap(const std::string& source);

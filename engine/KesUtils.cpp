@@ -4,7 +4,9 @@
 #include <numbers>
 
 #include "engine/Kes.h"
+
 #include "engine/debug/Console.h"
+#include "platform/app/Assets.h"
 #include "platform/app/Lib.h"
 #include "platform/runtime/Float.h"
 
@@ -229,7 +231,8 @@ std::shared_ptr<platform::BitmapData> Kes::getBitmap(const std::string& source) 
     auto it = _bitmap.find(source);
     if (it != _bitmap.end()) return it->second;
     auto& load = bitmapLoader();
-    std::shared_ptr<platform::BitmapData> data = load ? load(source) : nullptr;
+    std::shared_ptr<platform::BitmapData> data =
+        load ? load(source) : platform::Assets::getBitmapData(source, false);
     if (data) _bitmap[source] = data;
     return data;
 }
