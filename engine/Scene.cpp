@@ -283,21 +283,7 @@ void Scene::insertLayer(int32_t layer) {
         _layerList.push_back(layer);
         return;
     }
-    // Bisection over the descending list; a number already present is not inserted again.
-    int64_t min = 0, max = static_cast<int64_t>(_layerList.size()) - 1, mid = 0;
-    int32_t result = 0;
-    while (max >= min) {
-        mid = min + (max - min) / 2;
-        result = layerSort(_layerList[static_cast<size_t>(mid)], layer);
-        if (result > 0) {
-            max = mid - 1;
-        } else if (result < 0) {
-            min = mid + 1;
-        } else {
-            return;
-        }
-    }
-    _layerList.insert(_layerList.begin() + (result > 0 ? mid : mid + 1), layer);
+    Kes::insertSortedKey(_layerList, layer, [this](int32_t a, int32_t b) { return layerSort(a, b); });
 }
 
 void Scene::addType(const std::shared_ptr<Entity>& e) {
