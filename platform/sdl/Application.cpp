@@ -1,16 +1,332 @@
 #include "platform/sdl/Application.h"
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/app/Lib.h"
+#include "platform/app/Timer.h"
+#include "platform/display/OpenGLView.h"
+#include "platform/events/KeyboardEvent.h"
+#include "platform/events/MouseEvent.h"
+#include "platform/gl/GLRenderer.h"
+#include "platform/sdl/KeyMap.h"
 
 namespace platform {
 
-struct Application::Impl {};
-Application::Application() = default;
+namespace {
+
+double nowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+[[noreturn]] void sdlFailure(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
+
+}  // namespace
+
+struct Application::Impl : StageHost {
+    explicit Impl(Application& owner) : app(owner) {}
+    ~Impl() override;
+
+    Application& app;
+    bool sdlStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<gl::GLRenderer> renderer;
+    std::shared_ptr<Stage> stage;
+    double framePeriod = 1000.0 / 60;
+    double nextFrame = 0;
+    bool quitRequested = false;
+
+    void create(const Record& config);
+    int exec();
+    void frame();
+
+    void resizeWindow(int32_t width, int32_t height) override;
+    void setDisplayState(StageDisplayState state) override;
+    void setFrameRate(double fps) override;
+
+    void handle(const SDL_Event& e);
+    void onWindowEvent(const SDL_WindowEvent& e);
+    void onKey(const SDL_KeyboardEvent& e);
+    void onMouseButton(const SDL_MouseButtonEvent& e);
+    void onMouseMotion(const SDL_MouseMotionEvent& e);
+    void onMouseWheel(const SDL_MouseWheelEvent& e);
+
+    void drawableSize(int& w, int& h) const;
+    // Window coordinates (screen units) to drawable pixels.
+    void toPixels(int x, int y, double& px, double& py) const;
+    void dispatchMouse(const char* type, double px, double py, bool buttonDown, int32_t delta = 0);
+};
+
+Application::Impl::~Impl() {
+    if (stage) stage->setHost(nullptr);
+    if (context) {
+        SDL_GL_MakeCurrent(window, context);
+        renderer.reset();
+        SDL_GL_DeleteContext(context);
+        OpenGLView::setSupported(false);
+    }
+    if (window) SDL_DestroyWindow(window);
+    if (sdlStarted) SDL_Quit();
+}
+
+void Application::Impl::create(const Record& config) {
+    if (window) throw std::runtime_error("The application already has a window");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) sdlFailure("Cannot start SDL");
+    sdlStarted = true;
+
+    const int32_t aa = std::max(0, config.getInt("antialiasing", 0));
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, config.getBool("depthBuffer") ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, config.getBool("stencilBuffer") ? 8 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, aa > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, aa);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.getBool("resizable")) flags |= SDL_WINDOW_RESIZABLE;
+    if (config.getBool("borderless")) flags |= SDL_WINDOW_BORDERLESS;
+    if (config.getBool("fullscreen")) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int w = std::max(1, config.getInt("width", 640));
+    const int h = std::max(1, config.getInt("height", 480));
+    const std::string title = config.getString("title");
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, flags);
+    if (!window) sdlFailure("Cannot create the window");
+    context = SDL_GL_CreateContext(window);
+    if (!context) sdlFailure("Cannot create an OpenGL ES 2.0 context");
+    if (SDL_GL_MakeCurrent(window, context) != 0) sdlFailure("Cannot use the OpenGL ES context");
+    // Without vsync (or where it is not offered) the loop's own pacing holds the frame rate.
+    SDL_GL_SetSwapInterval(config.getBool("vsync") ? 1 : 0);
+
+    renderer = std::make_unique<gl::GLRenderer>();
+    OpenGLView::setSupported(true);
+
+    const int32_t fps = config.getInt("fps", 60);
+    if (fps > 0) framePeriod = 1000.0 / fps;
+    int pw = 0, ph = 0;
+    drawableSize(pw, ph);
+    app.windows_.assign(1, Window{pw, ph});
+}
+
+void Application::Impl::drawableSize(int& w, int& h) const {
+    w = h = 0;
+    if (window) SDL_GL_GetDrawableSize(window, &w, &h);
+}
+
+void Application::Impl::toPixels(int x, int y, double& px, double& py) const {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    drawableSize(dw, dh);
+    px = ww > 0 ? x * static_cast<double>(dw) / ww : x;
+    py = wh > 0 ? y * static_cast<double>(dh) / wh : y;
+}
+
+int Application::Impl::exec() {
+    if (!window) throw std::runtime_error("The application has no window");
+    nextFrame = nowMs();
+    SDL_Event e;
+    while (!quitRequested) {
+        double wait = nextFrame - nowMs();
+        if (auto due = Timer::nextDue()) wait = std::min(wait, static_cast<double>(*due - Lib::getTimer()));
+        if (wait > 0 && SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait)))) handle(e);
+        while (!quitRequested && SDL_PollEvent(&e)) handle(e);
+        if (quitRequested) break;
+
+        Timer::fireDue(Lib::getTimer());
+        if (quitRequested) break;
+
+        const double now = nowMs();
+        if (now >= nextFrame) {
+            // Deadlines keep the mean rate when single frames are late; a frame later than a
+            // whole period restarts the cadence instead of catching up with a burst.
+            nextFrame += framePeriod;
+            if (nextFrame <= now) nextFrame = now + framePeriod;
+            frame();
+        }
+    }
+    return 0;
+}
+
+void Application::Impl::frame() {
+    if (stage) {
+        stage->broadcastEnterFrame();
+        int w = 0, h = 0;
+        drawableSize(w, h);
+        // Drawn into whatever framebuffer the enterFrame handlers left bound.
+        renderer->render(*stage, w, h);
+    }
+    SDL_GL_SwapWindow(window);
+}
+
+void Application::Impl::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: quitRequested = true; break;
+        case SDL_WINDOWEVENT: onWindowEvent(e.window); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: onKey(e.key); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: onMouseButton(e.button); break;
+        case SDL_MOUSEMOTION: onMouseMotion(e.motion); break;
+        case SDL_MOUSEWHEEL: onMouseWheel(e.wheel); break;
+        default: break;
+    }
+}
+
+void Application::Impl::onWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_CLOSE: quitRequested = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            // A window with no area (minimised on some systems) would give a scale of zero.
+            if (e.data1 <= 0 || e.data2 <= 0) return;
+            int w = 0, h = 0;
+            drawableSize(w, h);
+            if (w <= 0 || h <= 0) return;
+            app.windows_.assign(1, Window{w, h});
+            if (stage) stage->windowResized(w, h);
+            break;
+        }
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (stage) {
+                Event ev(Event::ACTIVATE, false, false);
+                stage->dispatchEvent(ev);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (stage) {
+                Event ev(Event::DEACTIVATE, false, false);
+                stage->dispatchEvent(ev);
+            }
+            break;
+        default: break;
+    }
+}
+
+void Application::Impl::onKey(const SDL_KeyboardEvent& e) {
+    if (!stage) return;
+    auto key = translateKey(e.keysym.sym, e.keysym.scancode, e.keysym.mod);
+    if (!key) return;
+    const uint16_t mod = e.keysym.mod;
+    // Auto-repeats arrive as further key-downs.
+    KeyboardEvent ev(e.type == SDL_KEYDOWN ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, key->charCode,
+                     key->keyCode, key->keyLocation, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0,
+                     (mod & KMOD_SHIFT) != 0);
+    stage->dispatchEvent(ev);
+}
+
+void Application::Impl::dispatchMouse(const char* type, double px, double py, bool buttonDown, int32_t delta) {
+    MouseEvent ev(type, px, py, delta);
+    const SDL_Keymod mod = SDL_GetModState();
+    ev.buttonDown = buttonDown;
+    ev.ctrlKey = (mod & KMOD_CTRL) != 0;
+    ev.altKey = (mod & KMOD_ALT) != 0;
+    ev.shiftKey = (mod & KMOD_SHIFT) != 0;
+    stage->dispatchEvent(ev);
+}
+
+void Application::Impl::onMouseButton(const SDL_MouseButtonEvent& e) {
+    if (!stage) return;
+    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    const char* type = nullptr;
+    switch (e.button) {
+        case SDL_BUTTON_LEFT: type = down ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP; break;
+        case SDL_BUTTON_MIDDLE: type = down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP; break;
+        case SDL_BUTTON_RIGHT: type = down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP; break;
+        default: return;
+    }
+    double px = 0, py = 0;
+    toPixels(e.x, e.y, px, py);
+    stage->setMousePosition(px, py);
+    const bool leftDown = e.button == SDL_BUTTON_LEFT ? down : (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+    dispatchMouse(type, px, py, leftDown);
+}
+
+void Application::Impl::onMouseMotion(const SDL_MouseMotionEvent& e) {
+    if (!stage) return;
+    double px = 0, py = 0;
+    toPixels(e.x, e.y, px, py);
+    stage->setMousePosition(px, py);
+    dispatchMouse(MouseEvent::MOUSE_MOVE, px, py, (e.state & SDL_BUTTON_LMASK) != 0);
+}
+
+void Application::Impl::onMouseWheel(const SDL_MouseWheelEvent& e) {
+    if (!stage) return;
+    int32_t delta = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.y : e.y;
+    if (delta == 0) return;  // sideways scrolling
+    dispatchMouse(MouseEvent::MOUSE_WHEEL, stage->stageMouseX(), stage->stageMouseY(),
+                  (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0, delta);
+}
+
+void Application::Impl::resizeWindow(int32_t width, int32_t height) {
+    if (!window || width <= 0 || height <= 0) return;
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    drawableSize(dw, dh);
+    // The request is in pixels; SDL sizes windows in screen units.
+    const double sx = dw > 0 ? static_cast<double>(ww) / dw : 1;
+    const double sy = dh > 0 ? static_cast<double>(wh) / dh : 1;
+    SDL_SetWindowSize(window, std::max(1, static_cast<int>(std::lround(width * sx))),
+                      std::max(1, static_cast<int>(std::lround(height * sy))));
+}
+
+void Application::Impl::setDisplayState(StageDisplayState state) {
+    if (!window) return;
+    SDL_SetWindowFullscreen(window, state == StageDisplayState::NORMAL ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Application::Impl::setFrameRate(double fps) {
+    // NaN, zero and negative rates would stop or flood the loop: keep the previous rate.
+    if (!(fps > 0)) return;
+    framePeriod = 1000.0 / std::min(fps, 1000.0);
+}
+
+Application::Application() : impl_(std::make_unique<Impl>(*this)) {}
 Application::~Application() = default;
-void Application::create(const Record&) { windows_.push_back({640, 480}); }
-void Application::addModule(std::shared_ptr<Stage>) {}
-int Application::exec() { return 0; }
-void Application::quit() {}
-void showFatalError(const std::string& message) { std::fprintf(stderr, "Error: %s\n", message.c_str()); }
+
+void Application::create(const Record& config) { impl_->create(config); }
+
+void Application::addModule(std::shared_ptr<Stage> stage) {
+    if (impl_->stage) impl_->stage->setHost(nullptr);
+    impl_->stage = std::move(stage);
+    if (impl_->stage) {
+        impl_->stage->setHost(impl_.get());
+        impl_->setFrameRate(impl_->stage->get_frameRate());
+    }
+}
+
+int Application::exec() { return impl_->exec(); }
+void Application::quit() { impl_->quitRequested = true; }
+gl::GLRenderer* Application::renderer() const { return impl_->renderer.get(); }
+
+namespace {
+bool hasDisplay() {
+    if (const char* driver = SDL_GetCurrentVideoDriver()) {
+        return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    }
+    if (const char* forced = std::getenv("SDL_VIDEODRIVER")) {
+        if (std::strcmp(forced, "offscreen") == 0 || std::strcmp(forced, "dummy") == 0) return false;
+    }
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+}  // namespace
+
+void showFatalError(const std::string& message) {
+    std::fprintf(stderr, "Error: %s\n", message.c_str());
+    if (std::getenv("KESTRUNE_NO_MESSAGEBOX") || !hasDisplay()) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", message.c_str(), nullptr);
+}
 
 }  // namespace platform

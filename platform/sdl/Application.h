@@ -13,6 +13,10 @@
 
 namespace platform {
 
+namespace gl {
+class GLRenderer;
+}
+
 struct Window {
     int32_t width = 0;   // drawable size in pixels
     int32_t height = 0;
@@ -28,15 +32,19 @@ public:
     // Creates the window from the record's fields ("width", "height", "title", "resizable",
     // "vsync", "fps", "background", "borderless", "fullscreen", "antialiasing", "depthBuffer",
     // "stencilBuffer"). Throws with SDL's message when no window or context can be made.
+    // Afterwards the GL context is current and windows() holds the window's pixel size.
     void create(const Record& config);
     // The stage that receives the window's events and whose display list is drawn.
     void addModule(std::shared_ptr<Stage> stage);
-    // Runs the native loop until the window closes; returns the exit code (0).
+    // Runs the native loop until the window closes; returns the exit code (0). An exception
+    // thrown by an event, frame or timer callback leaves the loop and propagates from here.
     int exec();
-    // Ends the loop after the current frame.
+    // Ends the loop after the current frame (at once when the loop has not started).
     void quit();
 
     const std::vector<Window>& windows() const { return windows_; }
+    // The display-list renderer; null before create.
+    gl::GLRenderer* renderer() const;
 
     struct Impl;
 

@@ -1,0 +1,54 @@
+#pragma once
+// The renderer's frame geometry: one vertex array, one 16-bit index array and the list of draw
+// calls over them. Consecutive pieces with the same texture, blend and filtering share a call.
+// Bitmaps add quads; tile batches add their own vertices and indices the same way.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/display/DisplayObject.h"
+
+namespace platform::gl {
+
+struct BatchVertex {
+    float x, y;        // stage pixels
+    float u, v;        // texture coordinates
+    float r, g, b, a;  // colour multipliers
+};
+
+struct DrawCall {
+    uint32_t texture;
+    BlendMode blend;
+    bool smooth;
+    uint32_t first;  // first index
+    uint32_t count;  // number of indices
+};
+
+class DrawBatch {
+public:
+    // 16-bit indices reach this many vertices.
+    static constexpr size_t MAX_VERTICES = 65536;
+
+    // True when vertexCount more vertices fit before the batch must be drawn.
+    bool fits(size_t vertexCount) const { return vertices_.size() + vertexCount <= MAX_VERTICES; }
+
+    // Appends a piece: indices count from the piece's first vertex. The caller checks fits().
+    void add(uint32_t texture, BlendMode blend, bool smooth, const BatchVertex* vertices, size_t vertexCount,
+             const uint16_t* indices, size_t indexCount);
+    // Two triangles over corners given in order top-left, top-right, bottom-right, bottom-left.
+    void addQuad(uint32_t texture, BlendMode blend, bool smooth, const BatchVertex (&corners)[4]);
+
+    bool empty() const { return calls_.empty(); }
+    void clear();
+
+    const std::vector<BatchVertex>& vertices() const { return vertices_; }
+    const std::vector<uint16_t>& indices() const { return indices_; }
+    const std::vector<DrawCall>& calls() const { return calls_; }
+
+private:
+    std::vector<BatchVertex> vertices_;
+    std::vector<uint16_t> indices_;
+    std::vector<DrawCall> calls_;
+};
+
+}  // namespace platform::gl

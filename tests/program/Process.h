@@ -1,0 +1,34 @@
+#pragma once
+// A program started by a test, in its own folder, with its standard output and error kept in
+// files. A program still running when the object goes is killed.
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Process {
+public:
+    Process(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env = {});
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    int pid() const { return pid_; }
+    // The exit status (a signal n gives 128 + n), or nothing when it still runs after timeout.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+    bool running();
+    std::string out() const;
+    std::string err() const;
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+    std::string outPath_;
+    std::string errPath_;
+};
+
+// The path in an environment variable set by the test build; fails the test when missing.
+std::string requiredPath(const char* variable);

@@ -1,0 +1,76 @@
+// The real executables, started as a user would under the X display.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "Process.h"
+#include "XClient.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Generous: the sanitizer build starts slowly.
+constexpr auto LONG_WAIT = 30s;
+
+template <class F>
+bool waitUntil(F condition, std::chrono::milliseconds timeout = LONG_WAIT) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+TEST(Program, TheGameDrawsFramesAndExitsWithZeroWhenItsWindowIsClosed) {
+    XClient x;
+    Process game(requiredPath("KESTRUNE_GAME"));
+    unsigned long window = 0;
+    ASSERT_TRUE(waitUntil([&] { return !game.running() || (window = x.findWindow("Gravelorn", game.pid())) != 0; }))
+        << "no window appeared";
+    ASSERT_NE(window, 0u) << "the game ended early:\n" << game.err();
+
+    // Frames are being drawn: the window shows the stage colour.
+    std::optional<uint32_t> centre;
+    EXPECT_TRUE(waitUntil([&] { return (centre = x.pixel(window, 320, 240)) == 0x333333u; }))
+        << std::hex << centre.value_or(0xDEADBEEF);
+    EXPECT_TRUE(game.running());
+
+    x.requestClose(window);
+    auto status = game.waitForExit(LONG_WAIT);
+    ASSERT_TRUE(status.has_value()) << "the game did not end when its window was closed";
+    EXPECT_EQ(*status, 0) << game.err();
+    EXPECT_EQ(game.err().find("Error"), std::string::npos) << game.err();
+}
+
+TEST(Program, AnExceptionDuringInitEndsWithTheErrorReportAndExitCode255) {
+    Process p(requiredPath("KESTRUNE_THROWS_IN_INIT"), {{"KESTRUNE_NO_MESSAGEBOX", "1"}});
+    auto status = p.waitForExit(LONG_WAIT);
+    ASSERT_TRUE(status.has_value()) << "the program kept running";
+    EXPECT_EQ(*status, 255);
+    EXPECT_NE(p.err().find("Error"), std::string::npos) << p.err();
+    EXPECT_NE(p.err().find("init failed on purpose"), std::string::npos) << p.err();
+}
+
+TEST(Program, ARunningProgramReportsAFiniteFrameRate) {
+    Process p(requiredPath("KESTRUNE_TRACES_FRAME_RATE"));
+    auto status = p.waitForExit(LONG_WAIT);
+    ASSERT_TRUE(status.has_value()) << "the program kept running";
+    EXPECT_EQ(*status, 0) << p.err();
+
+    std::smatch m;
+    const std::string out = p.out();
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(:\d+: frameRate (\S+)\n)"))) << out;
+    const double rate = std::stod(m[1]);
+    EXPECT_TRUE(std::isfinite(rate)) << m[1];
+    EXPECT_GT(rate, 0);
+    // Frames are paced at 60 per second: an unpaced loop would report hundreds.
+    EXPECT_LT(rate, 90);
+}
+
+}  // namespace
