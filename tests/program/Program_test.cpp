@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <regex>
 #include <string>
@@ -71,6 +72,26 @@ TEST(Program, ARunningProgramReportsAFiniteFrameRate) {
     EXPECT_GT(rate, 0);
     // Frames are paced at 60 per second: an unpaced loop would report hundreds.
     EXPECT_LT(rate, 90);
+}
+
+TEST(Program, KeysTypedIntoTheWindowReachInputWithTheirCodes) {
+    XClient x;
+    Process p(requiredPath("KESTRUNE_TRACES_KEYS"));
+    unsigned long window = 0;
+    ASSERT_TRUE(waitUntil([&] { return !p.running() || (window = x.findWindow("Gravelorn", p.pid())) != 0; }))
+        << "no window appeared";
+    ASSERT_NE(window, 0u) << "the program ended early:\n" << p.err();
+    // Real key presses through the X server (XTEST), to the window that has the focus.
+    const std::string id = std::to_string(window);
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + id + " key --delay 60 q d space").c_str()), 0);
+
+    auto status = p.waitForExit(LONG_WAIT);
+    ASSERT_TRUE(status.has_value()) << "not every key arrived:\n" << p.out();
+    EXPECT_EQ(*status, 0) << p.err();
+    const std::string out = p.out();
+    for (const char* line : {"pressed 81", "released 81", "pressed 68", "released 68", "pressed 32", "released 32"}) {
+        EXPECT_NE(out.find(line), std::string::npos) << line << " missing from:\n" << out;
+    }
 }
 
 }  // namespace
