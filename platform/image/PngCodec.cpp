@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -56,6 +57,18 @@ void onWrite(png_structp png, png_bytep data, png_size_t n) {
 }
 
 void onFlush(png_structp) {}
+
+// Every allocation libpng makes for itself (chunk buffers, rows, zlib state) is bounded, so a
+// crafted chunk length cannot make it ask for hundreds of megabytes; a refused allocation
+// becomes libpng's "out of memory" error. The decoded pixels are sized by us, not here.
+constexpr png_alloc_size_t kMaxLibpngAllocation = png_alloc_size_t(16) << 20;
+
+png_voidp boundedMalloc(png_structp, png_alloc_size_t size) {
+    if (size > kMaxLibpngAllocation) return nullptr;
+    return std::malloc(size);
+}
+
+void boundedFree(png_structp, png_voidp p) { std::free(p); }
 
 // Storage is sized here, from this frame, so an allocation failure throws through our own code
 // only; libpng's frames are never unwound by an exception.
@@ -129,7 +142,8 @@ std::shared_ptr<BitmapData> PngCodec::decode(const unsigned char* data, std::siz
     st.data = data;
     st.size = size;
     ReadStructs s;
-    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &st, onError, onWarning);
+    s.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &st, onError, onWarning, nullptr, boundedMalloc,
+                                     boundedFree);
     if (!s.png) fail("out of memory");
     s.info = png_create_info_struct(s.png);
     if (!s.info) fail("out of memory");
