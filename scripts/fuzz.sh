@@ -2,20 +2,31 @@
 # Builds the libFuzzer targets (preset "fuzz", clang) and gives each a short run from its seed
 # corpus. A crash, leak, timeout or memory blow-up fails the run; the input is kept in
 # build/fuzz/artifacts/.
+# By default the run is repeatable: a fixed seed and a fixed number of inputs from the committed
+# seeds only, so a failure seen once is seen again. FUZZ_SECONDS=N instead explores for N
+# seconds per target from a random seed, keeping what it learns in build/fuzz/corpus-*.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${FUZZ_SECONDS:-30}
+runs=${FUZZ_RUNS:-200000}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${FUZZ_JOBS:-6}" --target manifest_fuzzer png_fuzzer
 mkdir -p build/fuzz/artifacts
 status=0
 for target in manifest png; do
-  work="build/fuzz/corpus-$target"
-  mkdir -p "$work"
   seeds=()
   if [ -d "fuzz/corpus/$target" ]; then seeds=("fuzz/corpus/$target"); fi
-  echo "fuzz: $target for ${seconds}s"
-  if ! "build/fuzz/fuzz/${target}_fuzzer" "$work" "${seeds[@]}" -max_total_time="$seconds" -timeout=5 \
+  if [ -n "${FUZZ_SECONDS:-}" ]; then
+    work="build/fuzz/corpus-$target"
+    mkdir -p "$work"
+    budget=(-max_total_time="$FUZZ_SECONDS")
+    echo "fuzz: $target for ${FUZZ_SECONDS}s"
+  else
+    # A fresh scratch corpus each time keeps the run the same from one machine to the next.
+    work=$(mktemp -d)
+    budget=(-runs="$runs" -seed=1)
+    echo "fuzz: $target, $runs inputs"
+  fi
+  if ! "build/fuzz/fuzz/${target}_fuzzer" "$work" "${seeds[@]}" "${budget[@]}" -timeout=5 \
       -rss_limit_mb=1024 -malloc_limit_mb=512 -max_len=65536 -print_final_stats=1 \
       -artifact_prefix="build/fuzz/artifacts/$target-" 2>"build/fuzz/$target.log"; then
     tail -n 40 "build/fuzz/$target.log"
