@@ -13,6 +13,7 @@
 #include "engine/Graphic.h"
 #include "engine/Kes.h"
 #include "engine/Screen.h"
+#include "engine/tweens/misc/Alarm.h"
 #include "platform/runtime/ClassRegistry.h"
 
 namespace {
@@ -443,6 +444,48 @@ TEST_F(SceneTest, MouseInWorldPixels) {
     scene.camera->setTo(10.75, -0.5);
     EXPECT_EQ(scene.get_mouseX(), 60);
     EXPECT_EQ(scene.get_mouseY(), -7);  // -7.5 truncates toward zero
+}
+
+}  // namespace
+
+namespace {
+
+using kestrune::tweens::misc::Alarm;
+
+TEST_F(SceneTest, OnlyActiveEntitiesAdvanceTheirTweensButEveryActiveGraphicUpdates) {
+    auto on = probe("on"), off = probe("off");
+    off->active = false;
+    auto g = std::make_shared<CountingGraphic>();
+    g->active = true;
+    off->set_graphic(g);
+    auto aOn = std::make_shared<Alarm>(10.0), aOff = std::make_shared<Alarm>(10.0);
+    on->addTween(aOn, true);
+    off->addTween(aOff, true);
+    scene.add(on);
+    scene.add(off);
+    scene.updateLists();
+    kestrune::Kes::elapsed = 0.5;
+    log.clear();
+    scene.update();
+    EXPECT_DOUBLE_EQ(aOn->get_elapsed(), 0.5);
+    EXPECT_DOUBLE_EQ(aOff->get_elapsed(), 0);
+    EXPECT_EQ(log, (Log{"update:on"}));
+    EXPECT_EQ(g->updates, 1);  // the graphic of an inactive entity still updates
+}
+
+TEST_F(SceneTest, RemovingAnAutoClearEntityDropsItsTweens) {
+    auto keep = probe("keep"), clear = probe("clear");
+    clear->autoClear = true;
+    keep->addTween(std::make_shared<Alarm>(1.0), true);
+    clear->addTween(std::make_shared<Alarm>(1.0), true);
+    scene.add(keep);
+    scene.add(clear);
+    scene.updateLists();
+    scene.remove(keep);
+    scene.remove(clear);
+    scene.updateLists();
+    EXPECT_TRUE(keep->get_hasTween());
+    EXPECT_FALSE(clear->get_hasTween());
 }
 
 }  // namespace
