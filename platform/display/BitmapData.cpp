@@ -4,6 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/display/SoftwareRenderer.h"
+#include "platform/pixels/ImageDraw.h"
+#include "platform/pixels/PixelRect.h"
 #include "platform/runtime/Float.h"
 
 namespace platform {
@@ -132,6 +135,45 @@ void BitmapData::dispose() {
     pixels_.clear();
     pixels_.shrink_to_fit();
     width_ = height_ = 0;
+    ++version_;
+}
+
+// Drawing through a matrix, and colour transforms.
+
+namespace {
+Compose composeOf(const ColorTransform* ct, BlendMode blend, const Rectangle* clip) {
+    Compose c;
+    c.colorTransform = ct && !ct->isIdentity() ? ct : nullptr;
+    c.blend = blend;
+    if (clip) c.clip = PixelRect::fromRectangle(*clip);
+    return c;
+}
+}  // namespace
+
+void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const ColorTransform* colorTransform,
+                      BlendMode blendMode, const Rectangle* clipRect, bool smoothing) {
+    drawImage(*this, source, {0, 0, source.width_, source.height_}, matrix ? *matrix : Matrix(),
+              composeOf(colorTransform, blendMode, clipRect), smoothing);
+}
+
+void BitmapData::draw(DisplayObject& source, const Matrix* matrix, const ColorTransform* colorTransform,
+                      BlendMode blendMode, const Rectangle* clipRect, bool smoothing) {
+    if (disposed_) return;
+    SoftwareRenderer r(*this, composeOf(colorTransform, blendMode, clipRect), smoothing);
+    r.drawRoot(source, matrix ? *matrix : Matrix());
+}
+
+void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& transform) {
+    if (disposed_) return;
+    PixelRect area = PixelRect::fromRectangle(rect).intersect({0, 0, width_, height_});
+    if (area.empty()) return;
+    for (int32_t y = area.y0; y < area.y1; ++y) {
+        uint32_t* row = pixels_.data() + size_t(y) * width_;
+        for (int32_t x = area.x0; x < area.x1; ++x) {
+            uint32_t p = transform.apply(row[x]);
+            row[x] = transparent_ ? p : p | 0xFF000000u;
+        }
+    }
     ++version_;
 }
 

@@ -6,6 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/display/DisplayObject.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/runtime/Object.h"
@@ -39,6 +42,18 @@ public:
     // Frees the pixels; the bitmap then reads as 0 x 0.
     void dispose();
     bool disposed() const { return disposed_; }
+
+    // Drawing through a matrix (null: identity) with a colour transform (null: none), a blend
+    // mode, a clip rectangle in this bitmap's pixels (null: none) and smoothing (bilinear; off
+    // samples the nearest texel). A target pixel is drawn when its centre maps into the source.
+    void draw(const BitmapData& source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
+              BlendMode blendMode = BlendMode::NORMAL, const Rectangle* clipRect = nullptr, bool smoothing = false);
+    // A display object with its children: its Graphics (vector shapes and tiles) for a sprite,
+    // its bitmap for a Bitmap. The object's own transform, alpha and visibility are not used.
+    void draw(DisplayObject& source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
+              BlendMode blendMode = BlendMode::NORMAL, const Rectangle* clipRect = nullptr, bool smoothing = false);
+    // channel' = clamp(channel * multiplier + offset) over the part of rect inside the bitmap.
+    void colorTransform(const Rectangle& rect, const ColorTransform& transform);
 
     void lock() {}
     void unlock() {}

@@ -64,6 +64,7 @@ protected:
 
 private:
     friend class DisplayObjectContainer;
+    friend class SoftwareRenderer;  // draws a root's content without its own transform
     DisplayObjectContainer* parent_ = nullptr;
     Stage* stage_ = nullptr;
 };

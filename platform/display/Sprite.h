@@ -1,7 +1,10 @@
 #pragma once
-// A container that can hold its own drawing content (vector shapes and tiles, added with the
-// graphics layer) under its children.
+// A container that can hold its own drawing content (vector shapes and tiles, in its Graphics)
+// under its children. The Graphics is shared so that a renderer can cache what it rasterised.
+#include <memory>
+
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Graphics.h"
 
 namespace platform {
 
@@ -9,6 +12,9 @@ class Sprite : public DisplayObjectContainer {
 public:
     bool buttonMode = false;
     bool mouseEnabled = true;
+    std::shared_ptr<Graphics> graphics = std::make_shared<Graphics>();
+
+    const std::shared_ptr<Graphics>& get_graphics() const { return graphics; }
 
 protected:
     void renderContent(Renderer& r, const RenderState& state) override { r.drawSprite(*this, state); }

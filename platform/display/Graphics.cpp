@@ -1,0 +1,82 @@
+#include "platform/display/Graphics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+double clampAlpha(double a) { return a > 0 ? std::min(a, 1.0) : 0.0; }
+bool finite(std::initializer_list<double> vs) {
+    return std::all_of(vs.begin(), vs.end(), [](double v) { return std::isfinite(v); });
+}
+}  // namespace
+
+void Graphics::add(Command c) {
+    commands_.push_back(std::move(c));
+    ++version_;
+}
+
+void Graphics::clear() {
+    commands_.clear();
+    ++version_;
+}
+
+void Graphics::lineStyle(double thickness, uint32_t color, double alpha, bool pixelHinting, LineScaleMode scaleMode,
+                         CapsStyle caps, JointStyle joints, double miterLimit) {
+    if (std::isnan(thickness)) {
+        add(NoLine{});
+        return;
+    }
+    add(LineStyle{std::clamp(thickness, 0.0, 255.0), color & 0xFFFFFF, clampAlpha(alpha), pixelHinting, scaleMode,
+                  caps, joints, std::isfinite(miterLimit) ? std::clamp(miterLimit, 1.0, 255.0) : 3.0});
+}
+
+void Graphics::beginFill(uint32_t color, double alpha) { add(SolidFill{color & 0xFFFFFF, clampAlpha(alpha)}); }
+
+void Graphics::beginBitmapFill(std::shared_ptr<BitmapData> bitmap, const Matrix* matrix, bool repeat, bool smooth) {
+    if (!bitmap) {
+        add(EndFill{});
+        return;
+    }
+    add(BitmapFill{std::move(bitmap), matrix ? *matrix : Matrix(), repeat, smooth});
+}
+
+void Graphics::endFill() { add(EndFill{}); }
+
+// Commands with coordinates that are not finite are dropped: they cannot be drawn.
+void Graphics::moveTo(double x, double y) {
+    if (finite({x, y})) add(MoveTo{x, y});
+}
+
+void Graphics::lineTo(double x, double y) {
+    if (finite({x, y})) add(LineTo{x, y});
+}
+
+void Graphics::curveTo(double cx, double cy, double x, double y) {
+    if (finite({cx, cy, x, y})) add(CurveTo{cx, cy, x, y});
+}
+
+void Graphics::drawRect(double x, double y, double w, double h) {
+    if (finite({x, y, w, h})) add(Shape{ShapeKind::Rect, x, y, w, h});
+}
+
+void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, double eh) {
+    if (std::isnan(eh)) eh = ew;
+    if (finite({x, y, w, h, ew, eh})) add(Shape{ShapeKind::RoundRect, x, y, w, h, ew, eh});
+}
+
+void Graphics::drawCircle(double x, double y, double r) {
+    if (finite({x, y, r}) && r > 0) add(Shape{ShapeKind::Ellipse, x - r, y - r, 2 * r, 2 * r});
+}
+
+void Graphics::drawEllipse(double x, double y, double w, double h) {
+    if (finite({x, y, w, h})) add(Shape{ShapeKind::Ellipse, x, y, w, h});
+}
+
+void Graphics::appendTiles(TileBatch batch) {
+    if (batch.vertices.empty() || !batch.texture) return;
+    add(Tiles{std::move(batch)});
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+// Draws a display subtree into a BitmapData on the CPU (BitmapData::draw of a display object):
+// bitmaps through their world matrix, a sprite's vector shapes through Cairo and its tiles
+// through the tile path, children after their parent. Borrows the target for one draw.
+#include "platform/display/BitmapData.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Renderer.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/geom/Matrix.h"
+#include "platform/pixels/ImageDraw.h"
+
+namespace platform {
+
+class SoftwareRenderer : public Renderer {
+public:
+    // compose: the colour transform, blend and clip of the whole draw; smoothing applies to bitmaps.
+    SoftwareRenderer(BitmapData& target, const Compose& compose, bool smoothing);
+
+    // Draws root's content and its children through m; root's own position, scale, rotation,
+    // alpha and visibility play no part (m stands for them).
+    void drawRoot(DisplayObject& root, const Matrix& m);
+
+    void drawBitmap(Bitmap& bitmap, const RenderState& state) override;
+    void drawSprite(Sprite& sprite, const RenderState& state) override;
+
+private:
+    // The compose of one object: its alpha and, below the root, its own blend mode.
+    Compose composeFor(const DisplayObject& o, const RenderState& state, ColorTransform& store) const;
+
+    BitmapData& target_;
+    Compose compose_;
+    bool smoothing_;
+    const DisplayObject* root_ = nullptr;
+};
+
+}  // namespace platform
