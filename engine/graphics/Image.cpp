@@ -82,11 +82,13 @@ void Image::createBuffer() {
 
 void Image::updateBuffer(bool clearBefore) {
     if (!_source || !_buffer) return;
-    if (clearBefore) _buffer->fillRect(_bufferRect, 0);
     // While flipped the source is the mirrored copy, where the clipped columns x .. x + w - 1
     // lie at W - x - w .. W - x - 1.
     Rectangle from(_sourceRect->x, _sourceRect->y, _sourceRect->width, _sourceRect->height);
     if (_flipped) from.x = _source->get_width() - from.x - from.width;
+    // A clip reaching past the picture copies only part of the buffer; the rest must not keep
+    // pixels of an earlier tint or mirroring.
+    if (clearBefore || !_source->get_rect().containsRect(from)) _buffer->fillRect(_bufferRect, 0);
     _buffer->copyPixels(*_source, from, platform::Point(0, 0), false);
     if (_tint) _buffer->colorTransform(_bufferRect, *_tint);
 }
