@@ -1,6 +1,19 @@
 #include "engine/EngineClasses.h"
 
 #include "engine/Engine.h"
+#include "engine/Graphic.h"
+#include "engine/Mask.h"
+#include "engine/graphics/Backdrop.h"
+#include "engine/graphics/Canvas.h"
+#include "engine/graphics/Graphiclist.h"
+#include "engine/graphics/Image.h"
+#include "engine/graphics/ImageType.h"
+#include "engine/graphics/TileType.h"
+#include "engine/graphics/atlas/Atlas.h"
+#include "engine/graphics/atlas/AtlasData.h"
+#include "engine/graphics/atlas/AtlasRegion.h"
+#include "engine/graphics/atlas/TextureAtlas.h"
+#include "engine/graphics/atlas/TileAtlas.h"
 #include "engine/Entity.h"
 #include "engine/Kes.h"
 #include "engine/Scene.h"
@@ -49,6 +62,25 @@ void registerEngineClasses() {
     reg.add<utils::PS3_GAMEPAD>("com.kestrune.utils.PS3_GAMEPAD");
     reg.add<utils::XBOX_GAMEPAD>("com.kestrune.utils.XBOX_GAMEPAD");
     reg.add<utils::OUYA_GAMEPAD>("com.kestrune.utils.OUYA_GAMEPAD");
+
+    // Drawables, their sources, the mask base and the texture-atlas layer.
+    reg.add<Graphic>("com.kestrune.Graphic");
+    reg.add<Mask>("com.kestrune.Mask");
+    reg.add<graphics::ImageType>("com.kestrune.graphics.ImageType");
+    reg.add<graphics::TileType>("com.kestrune.graphics.TileType");
+    reg.add<graphics::Image>("com.kestrune.graphics.Image").initStatics = &graphics::Image::initStatics;
+    reg.add<graphics::Graphiclist>("com.kestrune.graphics.Graphiclist");
+    reg.add<graphics::Canvas>("com.kestrune.graphics.Canvas");
+    reg.add<graphics::Backdrop>("com.kestrune.graphics.Backdrop");
+    reg.add<graphics::atlas::AtlasData>("com.kestrune.graphics.atlas.AtlasData").initStatics =
+        &graphics::atlas::AtlasData::initStatics;
+    reg.add<graphics::atlas::AtlasDataType>("com.kestrune.graphics.atlas.AtlasDataType");
+    reg.add<graphics::atlas::AtlasRegion>("com.kestrune.graphics.atlas.AtlasRegion");
+    reg.add<graphics::atlas::Atlas>("com.kestrune.graphics.atlas.Atlas").initStatics = [] {
+        graphics::atlas::Atlas::smooth = false;
+    };
+    reg.add<graphics::atlas::TileAtlas>("com.kestrune.graphics.atlas.TileAtlas");
+    reg.add<graphics::atlas::TextureAtlas>("com.kestrune.graphics.atlas.TextureAtlas");
 }
 
 }  // namespace kestrune

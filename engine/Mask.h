@@ -1,35 +1,64 @@
 #pragma once
 // Base of the collision shapes. A plain Mask has no shape of its own: it stands for its parent
-// entity's hitbox. The parent is a non-owning back pointer (the entity owns its mask); a mask
-// without a parent uses the shared placeholder Entity::_EMPTY.
+// entity's hitbox. Two masks are tested by double dispatch: each mask has a table keyed by the
+// registered class name of the other mask, whose entries are its own pair functions; collide
+// looks in its own table first and in the other mask's second. The parent is a non-owning back
+// pointer (the entity owns its mask); a mask without a parent uses Entity::_EMPTY.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/Entity.h"
+#include "platform/display/Graphics.h"
 #include "platform/runtime/Object.h"
 
 namespace kestrune {
 
+namespace masks {
+class Masklist;
+}
+
 class Mask : public platform::Object {
 public:
-    Mask() : _parent(Entity::_EMPTY.get()) {}
+    Mask();
     ~Mask() override = default;
+
+    // The list that holds this mask, set and cleared by the list; not owned.
+    masks::Masklist* list = nullptr;
+
+    // A pair function of this mask, called with the other mask (always of the key's class).
+    using Check = bool (*)(Mask& self, Mask& other);
 
     // The parent entity, or null when the mask has none.
     virtual Entity* get_parent() const { return _parent == Entity::_EMPTY.get() ? nullptr : _parent; }
     // Null returns the mask to the placeholder; an entity becomes the parent and update runs.
-    virtual Entity* set_parent(Entity* value) {
-        if (!value) {
-            _parent = Entity::_EMPTY.get();
-            return value;
-        }
-        _parent = value;
-        update();
-        return value;
-    }
+    virtual Entity* set_parent(Entity* value);
 
+    virtual bool collide(Mask& mask);
+    // The two parents' boxes overlap (strictly: touching boxes do not collide).
+    virtual bool collideMask(Mask& other);
+    // A test against a list is a test of the list's members.
+    virtual bool collideMasklist(Mask& other);
+    // Draws the outline in screen coordinates; a plain mask draws nothing.
+    virtual void debugDraw(platform::Graphics& graphics, double scaleX, double scaleY);
     // Called when the parent, or the shape's size or offset, changes.
     virtual void update() {}
 
+    // This mask's key in other masks' tables: the registered dotted name of its class.
+    const std::string& className() const;
+    // The entry of this mask's table for key, or null.
+    Check find(const std::string& key) const;
+
 protected:
+    // Adds or replaces an entry; subclass constructors add theirs after the base's.
+    void setCheck(std::string key, Check check);
+
     Entity* _parent;
+
+private:
+    std::vector<std::pair<std::string, Check>> _check;
+    mutable std::string _class;  // filled on first use: a base constructor cannot see the class
 };
 
 }  // namespace kestrune

@@ -5,6 +5,7 @@
 #include "engine/Graphic.h"
 #include "engine/Kes.h"
 #include "engine/Mask.h"
+#include "engine/graphics/atlas/AtlasData.h"
 #include "engine/Screen.h"
 #include "platform/runtime/Float.h"
 
@@ -46,6 +47,10 @@ void Scene::update() {
 }
 
 void Scene::render() {
+    // The tile batches are started and flushed in both render modes: a hardware-path graphic
+    // can exist in BUFFER mode too (an atlas region source), and its tiles must neither pile up
+    // unflushed nor go to a scene that is not drawing.
+    graphics::atlas::AtlasData::startScene(*this);
     for (size_t i = 0; i < _layerList.size(); ++i) {
         int32_t layer = _layerList[i];
         if (!layerVisible(layer)) continue;
@@ -58,6 +63,7 @@ void Scene::render() {
             if (e->visible) e->render();
         }
     }
+    graphics::atlas::AtlasData::set_active(nullptr);
 }
 
 int32_t Scene::get_mouseX() const { return platform::toInt(Kes::screen->get_mouseX() + camera->x); }

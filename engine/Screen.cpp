@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Kes.h"
+#include "engine/graphics/Image.h"
 #include "engine/graphics/atlas/Atlas.h"
 #include "platform/app/Lib.h"
 #include "platform/runtime/Float.h"
@@ -258,10 +259,10 @@ int32_t Screen::get_mouseX() const { return toInt(localMouse().x); }
 
 int32_t Screen::get_mouseY() const { return toInt(localMouse().y); }
 
-std::shared_ptr<platform::BitmapData> Screen::capture() const {
+std::shared_ptr<graphics::Image> Screen::capture() const {
     if (!bufferMode()) throw std::runtime_error("Screen.capture only supported with buffer rendering");
     if (static_cast<size_t>(_current) >= _bitmap.size() || !_bitmap[_current]->bitmapData) return nullptr;
-    return _bitmap[_current]->bitmapData->clone();
+    return std::make_shared<graphics::Image>(graphics::ImageType::fromBitmapData(_bitmap[_current]->bitmapData->clone()));
 }
 
 void Screen::shake(int32_t magnitude, double duration) {

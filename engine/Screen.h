@@ -15,6 +15,10 @@
 
 namespace kestrune {
 
+namespace graphics {
+class Image;
+}
+
 class Screen : public platform::Object {
 public:
     Screen();
@@ -61,9 +65,9 @@ public:
     virtual bool set_smoothing(bool value);
     virtual int32_t get_mouseX() const;
     virtual int32_t get_mouseY() const;
-    // A copy of the last frame drawn (BUFFER mode; null before the first resize). Throws in
-    // HARDWARE mode.
-    virtual std::shared_ptr<platform::BitmapData> capture() const;
+    // An image of a copy of the last frame drawn (BUFFER mode; null before the first resize).
+    // Throws in HARDWARE mode.
+    virtual std::shared_ptr<graphics::Image> capture() const;
     virtual void shake(int32_t magnitude, double duration);
     virtual void shakeStop();
 

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Kes.h"
 #include "engine/Screen.h"
+#include "engine/graphics/Image.h"
 #include "engine/graphics/atlas/Atlas.h"
 #include "platform/app/Lib.h"
 #include "platform/display/Bitmap.h"
@@ -222,10 +223,13 @@ TEST_P(ScreenTest, CaptureCopiesTheLastFrame) {
     Kes::buffer->setPixel32(5, 6, 0xFF00FF00);
     auto shot = screen->capture();
     ASSERT_NE(shot, nullptr);
-    EXPECT_NE(shot, Kes::buffer);
+    ASSERT_TRUE(shot->blit);
+    EXPECT_NE(shot->_source, Kes::buffer);
     Kes::buffer->setPixel32(5, 6, 0xFF0000FF);
-    EXPECT_EQ(shot->getPixel32(5, 6), 0xFF00FF00u);
+    EXPECT_EQ(shot->_source->getPixel32(5, 6), 0xFF00FF00u);
+    EXPECT_EQ(shot->_buffer->getPixel32(5, 6), 0xFF00FF00u);
     EXPECT_EQ(shot->get_width(), 640);
+    EXPECT_EQ(shot->get_height(), 480);
 }
 
 TEST_P(ScreenTest, ShakeMovesWithinTheMagnitudeAndRestores) {

@@ -1,0 +1,103 @@
+#include "engine/graphics/atlas/TextureAtlas.h"
+
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/graphics/atlas/AtlasRegion.h"
+
+namespace kestrune::graphics::atlas {
+
+namespace {
+
+TextureAtlas::TextLoader& textLoader() {
+    static TextureAtlas::TextLoader loader;
+    return loader;
+}
+
+std::optional<std::string> loadText(const std::string& id) {
+    if (auto& load = textLoader()) return load(id);
+    std::ifstream in(id, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A sign and leading decimal digits; anything else (and an absent attribute) reads as 0.
+double integerOf(const pugi::xml_attribute& a) {
+    if (!a) return 0;
+    const char* s = a.value();
+    char* end = nullptr;
+    long long v = std::strtoll(s, &end, 10);
+    if (end == s) return 0;
+    if (v > INT32_MAX) v = INT32_MAX;
+    if (v < INT32_MIN) v = INT32_MIN;
+    return static_cast<double>(v);
+}
+
+}  // namespace
+
+void TextureAtlas::setTextLoader(TextLoader loader) { textLoader() = std::move(loader); }
+
+std::shared_ptr<AtlasRegion> TextureAtlas::getRegion(const std::string& name) const {
+    auto it = _regions.find(name);
+    if (it == _regions.end()) throw std::out_of_range("Region has not been defined yet \"" + name + "\".");
+    return it->second;
+}
+
+std::shared_ptr<AtlasRegion> TextureAtlas::defineRegion(const std::string& name, const platform::Rectangle& rect,
+                                                        const platform::Point* center) {
+    (void)center;
+    auto region = std::make_shared<AtlasRegion>(_data, rect.clone());
+    _regions[name] = region;
+    return region;
+}
+
+std::shared_ptr<TextureAtlas> TextureAtlas::loadTexturePacker(const std::string& file) {
+    std::optional<std::string> text = loadText(file);
+    if (!text) throw std::runtime_error("Texture atlas description not found: \"" + file + "\"");
+    pugi::xml_document document;
+    pugi::xml_parse_result parsed = document.load_buffer(text->data(), text->size());
+    if (!parsed) {
+        throw std::runtime_error("Malformed texture atlas description \"" + file + "\": " + parsed.description());
+    }
+    pugi::xml_node root = document.first_child();
+    while (root && root.type() != pugi::node_element) root = root.next_sibling();
+    if (!root) throw std::runtime_error("Texture atlas description \"" + file + "\" has no root element");
+    pugi::xml_attribute imagePath = root.attribute("imagePath");
+    if (!imagePath) throw std::runtime_error("Texture atlas description \"" + file + "\" names no imagePath");
+    std::shared_ptr<AtlasData> sheet = AtlasData::getAtlasDataByName(imagePath.value(), true);
+    if (!sheet) throw std::runtime_error("Texture atlas image not found: \"" + std::string(imagePath.value()) + "\"");
+
+    auto atlas = std::make_shared<TextureAtlas>(sheet);
+    // An element without a size takes the one before it; the first such element starts at 0 x 0.
+    platform::Rectangle rect;
+    for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) {
+        if (e.type() != pugi::node_element) continue;
+        rect.x = integerOf(e.attribute("x"));
+        rect.y = integerOf(e.attribute("y"));
+        if (auto w = e.attribute("w")) {
+            rect.width = integerOf(w);
+        } else if (auto width = e.attribute("width")) {
+            rect.width = integerOf(width);
+        }
+        if (auto h = e.attribute("h")) {
+            rect.height = integerOf(h);
+        } else if (auto height = e.attribute("height")) {
+            rect.height = integerOf(height);
+        }
+        pugi::xml_attribute name = e.attribute("n");
+        if (!name) name = e.attribute("name");
+        if (!name) throw std::runtime_error("Unable to find the region's name.");
+        auto region = atlas->defineRegion(name.value(), rect);
+        pugi::xml_attribute r = e.attribute("r");
+        if (r && std::string(r.value()) == "y") region->rotated = true;
+    }
+    return atlas;
+}
+
+}  // namespace kestrune::graphics::atlas

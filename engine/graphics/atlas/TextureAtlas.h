@@ -1,0 +1,40 @@
+#pragma once
+// Named regions of one texture sheet, defined one by one or read from an XML sprite-sheet
+// description: a root element with the sheet's asset name in "imagePath" and one child element
+// per region ("x", "y", "w" or "width", "h" or "height", "n" or "name", and "r" = "y" for a
+// region stored turned by 90 degrees).
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/graphics/atlas/Atlas.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
+
+namespace kestrune::graphics::atlas {
+
+class TextureAtlas : public Atlas {
+public:
+    explicit TextureAtlas(const AtlasDataType& source) : Atlas(source) {}
+
+    std::map<std::string, std::shared_ptr<AtlasRegion>> _regions;
+
+    // Throws "Region has not been defined yet \"name\"." for an unknown name.
+    virtual std::shared_ptr<AtlasRegion> getRegion(const std::string& name) const;
+    // A region over a copy of rect, replacing an earlier one of that name.
+    virtual std::shared_ptr<AtlasRegion> defineRegion(const std::string& name, const platform::Rectangle& rect,
+                                                      const platform::Point* center = nullptr);
+
+    // Reads the description held by the text asset file. A missing or malformed description, a
+    // missing or unknown sheet image and a region without a name throw.
+    static std::shared_ptr<TextureAtlas> loadTexturePacker(const std::string& file);
+
+    // Where text assets come from; the default reads the file of that path. The asset layer
+    // installs the catalogue's reader; absent text is nullopt.
+    using TextLoader = std::function<std::optional<std::string>(const std::string& id)>;
+    static void setTextLoader(TextLoader loader);
+};
+
+}  // namespace kestrune::graphics::atlas
