@@ -3,11 +3,10 @@
 #include <pugixml.hpp>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/graphics/atlas/AtlasRegion.h"
+#include "platform/app/Assets.h"
 
 namespace kestrune::graphics::atlas {
 
@@ -20,11 +19,7 @@ TextureAtlas::TextLoader& textLoader() {
 
 std::optional<std::string> loadText(const std::string& id) {
     if (auto& load = textLoader()) return load(id);
-    std::ifstream in(id, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return platform::Assets::getText(id);
 }
 
 // A sign and leading decimal digits; anything else (and an absent attribute) reads as 0.

@@ -31,8 +31,8 @@ public:
     // missing or unknown sheet image and a region without a name throw.
     static std::shared_ptr<TextureAtlas> loadTexturePacker(const std::string& file);
 
-    // Where text assets come from; the default reads the file of that path. The asset layer
-    // installs the catalogue's reader; absent text is nullopt.
+    // Where text assets come from: the asset catalogue (Assets.getText); tests may install another
+    // reader (an empty one restores the catalogue). Absent text is nullopt.
     using TextLoader = std::function<std::optional<std::string>(const std::string& id)>;
     static void setTextLoader(TextLoader loader);
 };
