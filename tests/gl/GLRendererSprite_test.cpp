@@ -123,8 +123,7 @@ struct Draw {
 struct Case {
     const char* name;
     std::vector<Draw> draws;
-    int tolerance;
-    int allowedPixels;  // pixels that may differ more
+    int tolerance;  // per channel; the sheet's half-transparent row rounds by one
     double spriteX = 0, spriteY = 0, spriteScaleX = 1, spriteRotation = 0, spriteAlpha = 1;
     BlendMode spriteBlend = BlendMode::NORMAL;
 };
@@ -144,25 +143,25 @@ Draw background() { return {SCALE | RGB, {2, 2, 0, 4, 0.5, 0.5, 0.5, 34, 6, 0, 3
 std::vector<Draw> over(Draw d) { return {background(), std::move(d)}; }
 
 const Case CASES[] = {
-    {"identity, two tiles, one with a centre", {{0, {5, 5, 0, 20, 4, 1}}}, 1, 0},
-    {"scaled twice and turned a quarter", {{SCALE | ROT, {30, 10, 0, 2, PI / 2}}}, 1, 0},
-    {"mirrored in x", {{T22, {20, 4, 0, -1, 0, 0, 1}}}, 1, 0},
-    {"flipped in y and scaled", {{T22, {10, 40, 0, 2, 0, 0, -3}}}, 1, 0},
-    {"transposed", {{T22, {40, 4, 0, 0, 1, 1, 0}}}, 1, 0},
-    {"turned by 30 degrees", {{ROT | SCALE, {30, 20, 0, 3, PI / 6}}}, 1, 0},
-    {"turned and smooth", {{ROT | SCALE, {30, 20, 0, 2.5, 0.4}, true}}, 2, 0},
-    {"tinted", over({RGB, {10, 10, 0, 0.5, 1, 0.25, 30, 10, 1, 2, 0, 1}}), 1, 0},
-    {"with alpha", over({ALPHA, {10, 10, 0, 0.5, 30, 12, 0, 0.25}}), 1, 0},
-    {"tinted with alpha", over({RGB | ALPHA, {10, 10, 0, 0.3, 0.9, 0.6, 0.7}}), 1, 0},
-    {"add", over({Tilesheet::TILE_BLEND_ADD | RGB, {6, 6, 0, 0.5, 0.4, 0.3}}), 1, 0},
-    {"add with alpha", over({Tilesheet::TILE_BLEND_ADD | RGB | ALPHA, {36, 8, 0, 0.5, 0.5, 0.5, 0.6}}), 1, 0},
-    {"multiply", over({Tilesheet::TILE_BLEND_MULTIPLY, {6, 6, 0, 36, 8, 1}}), 1, 0},
-    {"multiply with alpha", over({Tilesheet::TILE_BLEND_MULTIPLY | ALPHA, {6, 6, 0, 0.6}}), 1, 0},
-    {"screen", over({Tilesheet::TILE_BLEND_SCREEN, {6, 6, 0, 36, 8, 1}}), 1, 0},
-    {"screen with alpha", over({Tilesheet::TILE_BLEND_SCREEN | ALPHA, {6, 6, 0, 0.6}}), 1, 0},
-    {"sprite moved, mirrored and half transparent", over({0, {5, 5, 0, 20, 4, 1}}), 1, 0, 40, 3, -1, 0, 0.5},
-    {"sprite turned a quarter", {{0, {5, 5, 0, 20, 4, 1}}}, 1, 0, 40, 3, 1, 90},
-    {"sprite blend for its normal tiles", over({0, {6, 6, 0}}), 1, 0, 0, 0, 1, 0, 1, BlendMode::SCREEN},
+    {"identity, two tiles, one with a centre", {{0, {5, 5, 0, 20, 4, 1}}}, 1},
+    {"scaled twice and turned a quarter", {{SCALE | ROT, {30, 10, 0, 2, PI / 2}}}, 1},
+    {"mirrored in x", {{T22, {20, 4, 0, -1, 0, 0, 1}}}, 1},
+    {"flipped in y and scaled", {{T22, {10, 40, 0, 2, 0, 0, -3}}}, 1},
+    {"transposed", {{T22, {40, 4, 0, 0, 1, 1, 0}}}, 1},
+    {"turned by 30 degrees", {{ROT | SCALE, {30, 20, 0, 3, PI / 6}}}, 1},
+    {"turned and smooth", {{ROT | SCALE, {30, 20, 0, 2.5, 0.4}, true}}, 2},
+    {"tinted", over({RGB, {10, 10, 0, 0.5, 1, 0.25, 30, 10, 1, 2, 0, 1}}), 1},
+    {"with alpha", over({ALPHA, {10, 10, 0, 0.5, 30, 12, 0, 0.25}}), 1},
+    {"tinted with alpha", over({RGB | ALPHA, {10, 10, 0, 0.3, 0.9, 0.6, 0.7}}), 1},
+    {"add", over({Tilesheet::TILE_BLEND_ADD | RGB, {6, 6, 0, 0.5, 0.4, 0.3}}), 1},
+    {"add with alpha", over({Tilesheet::TILE_BLEND_ADD | RGB | ALPHA, {36, 8, 0, 0.5, 0.5, 0.5, 0.6}}), 1},
+    {"multiply", over({Tilesheet::TILE_BLEND_MULTIPLY, {6, 6, 0, 36, 8, 1}}), 1},
+    {"multiply with alpha", over({Tilesheet::TILE_BLEND_MULTIPLY | ALPHA, {6, 6, 0, 0.6}}), 1},
+    {"screen", over({Tilesheet::TILE_BLEND_SCREEN, {6, 6, 0, 36, 8, 1}}), 1},
+    {"screen with alpha", over({Tilesheet::TILE_BLEND_SCREEN | ALPHA, {6, 6, 0, 0.6}}), 1},
+    {"sprite moved, mirrored and half transparent", over({0, {5, 5, 0, 20, 4, 1}}), 1, 40, 3, -1, 0, 0.5},
+    {"sprite turned a quarter", {{0, {5, 5, 0, 20, 4, 1}}}, 1, 40, 3, 1, 90},
+    {"sprite blend for its normal tiles", over({0, {6, 6, 0}}), 1, 0, 0, 1, 0, 1, BlendMode::SCREEN},
 };
 
 class TileCases : public GLRendererSpriteTest, public ::testing::WithParamInterface<Case> {};
@@ -179,7 +178,7 @@ TEST_P(TileCases, MatchTheSoftwarePath) {
     for (const Draw& d : c.draws) sheet.drawTiles(*s->graphics, d.data, d.smooth, d.flags);
 
     const Mismatch m = compare(c.tolerance);
-    EXPECT_LE(m.count, c.allowedPixels) << m.first << " (worst difference " << m.worst << ")";
+    EXPECT_EQ(m.count, 0) << m.first << " (worst difference " << m.worst << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(, TileCases, ::testing::ValuesIn(CASES), [](const auto& info) {
