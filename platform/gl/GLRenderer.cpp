@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
@@ -9,7 +10,9 @@
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/OpenGLView.h"
+#include "platform/display/Sprite.h"
 #include "platform/gl/GLCheck.h"
+#include "platform/pixels/TileDraw.h"
 
 namespace platform::gl {
 
@@ -43,7 +46,10 @@ uniform sampler2D uTexture;
 varying vec2 vUV;
 varying vec4 vColor;
 void main() {
-    gl_FragColor = texture2D(uTexture, vUV) * vColor;
+    // Textures are premultiplied; the colour multiplies the straight colour, clamped as a colour
+    // transform would clamp it, and the output stays premultiplied.
+    vec4 t = texture2D(uTexture, vUV);
+    gl_FragColor = vec4(min(t.rgb * vColor.rgb, vec3(t.a)) * vColor.a, t.a * vColor.a);
 }
 )";
 
@@ -132,6 +138,8 @@ void GLRenderer::render(Stage& stage, int32_t viewportWidth, int32_t viewportHei
     if (stageWidth_ <= 0 || stageHeight_ <= 0) return;
 
     stage_ = &stage;
+    ++frame_;
+    drawCalls_ = 0;
     batch_.clear();
     try {
         stage.renderTree(*this, RenderState{});
@@ -142,6 +150,7 @@ void GLRenderer::render(Stage& stage, int32_t viewportWidth, int32_t viewportHei
     }
     flush();
     stage_ = nullptr;
+    pruneVectorCache();
     textures_.prune();
 }
 
@@ -179,11 +188,11 @@ void GLRenderer::bindState() {
 }
 
 void GLRenderer::applyBlend(BlendMode mode) {
-    // Textures hold straight alpha: colour is weighted by the source alpha, the destination
-    // alpha accumulates coverage.
+    // The fragment colour is premultiplied. Over an opaque target these are the software
+    // compositing formulas (ADD while it does not saturate); alpha always accumulates coverage.
     switch (mode) {
         case BlendMode::ADD:
-            KES_GL(glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
+            KES_GL(glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
             break;
         case BlendMode::MULTIPLY:
             KES_GL(glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
@@ -192,7 +201,7 @@ void GLRenderer::applyBlend(BlendMode mode) {
             KES_GL(glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
             break;
         default:
-            KES_GL(glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
+            KES_GL(glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA));
             break;
     }
 }
@@ -221,6 +230,7 @@ void GLRenderer::flush() {
         textures_.bindWithFilter(call.texture, call.smooth);
         KES_GL(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.count), GL_UNSIGNED_SHORT,
                               reinterpret_cast<const void*>(static_cast<uintptr_t>(call.first) * sizeof(uint16_t))));
+        ++drawCalls_;
     }
     batch_.clear();
 }
@@ -250,6 +260,123 @@ void GLRenderer::drawBitmap(Bitmap& bitmap, const RenderState& state) {
     };
     const BatchVertex quad[4] = {corner(0, 0, 0, 0), corner(w, 0, 1, 0), corner(w, h, 1, 1), corner(0, h, 0, 1)};
     batch_.addQuad(texture, bitmap.blendMode, bitmap.smoothing, quad);
+}
+
+void GLRenderer::drawSprite(Sprite& sprite, const RenderState& state) {
+    const std::shared_ptr<Graphics>& g = sprite.graphics;
+    if (!g || g->empty() || !(state.alpha > 0)) return;
+    const float alpha = static_cast<float>(state.alpha > 1 ? 1 : state.alpha);
+    const PixelRect limit{0, 0, static_cast<int32_t>(std::ceil(stageWidth_)),
+                          static_cast<int32_t>(std::ceil(stageHeight_))};
+    VectorCache* cache = nullptr;
+    bool cached = false;
+    size_t run = 0;
+    auto drawRun = [&](size_t first, size_t last) {
+        if (!cache) {
+            cache = &vectorCacheFor(g, state.world, limit);
+            cached = !cache->runs.empty();
+        }
+        if (!cached) {
+            cache->runs.push_back(rasterizeVectorLayer(*g, state.world, limit, first, last));
+            ++vectorRasters_;
+        }
+        if (run < cache->runs.size()) addLayer(cache->runs[run], alpha, sprite.blendMode);
+        ++run;
+    };
+
+    const auto& cmds = g->commands();
+    size_t runStart = 0;
+    for (size_t i = 0; i < cmds.size(); ++i) {
+        if (!Graphics::isTiles(cmds[i])) continue;
+        if (i > runStart) drawRun(runStart, i);
+        addTiles(std::get<Graphics::Tiles>(cmds[i]).batch, state.world, alpha, sprite.blendMode);
+        runStart = i + 1;
+    }
+    if (runStart < cmds.size()) drawRun(runStart, cmds.size());
+}
+
+GLRenderer::VectorCache& GLRenderer::vectorCacheFor(const std::shared_ptr<Graphics>& g, const Matrix& world,
+                                                    const PixelRect& limit) {
+    auto it = vectorCache_.find(g.get());
+    if (it != vectorCache_.end() && it->second.graphics.lock() != g) {
+        vectorCache_.erase(it);  // another Graphics took the address of one that is gone
+        it = vectorCache_.end();
+    }
+    if (it == vectorCache_.end()) it = vectorCache_.emplace(g.get(), VectorCache{}).first;
+    VectorCache& c = it->second;
+    if (c.graphics.expired() || c.version != g->version() || !(c.world == world) || !(c.limit == limit)) {
+        c.graphics = g;
+        c.version = g->version();
+        c.world = world;
+        c.limit = limit;
+        c.runs.clear();
+    }
+    c.frame = frame_;
+    return c;
+}
+
+void GLRenderer::pruneVectorCache() {
+    for (auto it = vectorCache_.begin(); it != vectorCache_.end();) {
+        if (it->second.frame != frame_ || it->second.graphics.expired()) {
+            it = vectorCache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GLRenderer::addLayer(const VectorLayer& layer, float alpha, BlendMode blend) {
+    if (!layer.pixels) return;
+    const uint32_t texture = textures_.get(layer.pixels);
+    if (texture == 0) return;
+    if (!batch_.fits(4)) flush();
+    const float x0 = static_cast<float>(layer.x);
+    const float y0 = static_cast<float>(layer.y);
+    const float x1 = x0 + static_cast<float>(layer.pixels->get_width());
+    const float y1 = y0 + static_cast<float>(layer.pixels->get_height());
+    const BatchVertex quad[4] = {{x0, y0, 0, 0, 1, 1, 1, alpha},
+                                 {x1, y0, 1, 0, 1, 1, 1, alpha},
+                                 {x1, y1, 1, 1, 1, 1, 1, alpha},
+                                 {x0, y1, 0, 1, 1, 1, 1, alpha}};
+    batch_.addQuad(texture, blend, false, quad);
+}
+
+void GLRenderer::addTiles(const TileBatch& tiles, const Matrix& m, float alpha, BlendMode spriteBlend) {
+    const size_t tileCount = tiles.tileCount();
+    if (!tiles.texture || tileCount == 0) return;
+    const uint32_t texture = textures_.get(tiles.texture);
+    if (texture == 0) return;
+    const BlendMode blend = tiles.blend == TileBlend::NORMAL ? spriteBlend : blendModeOf(tiles.blend);
+    const float su = 1.0f / static_cast<float>(tiles.texture->get_width());
+    const float sv = 1.0f / static_cast<float>(tiles.texture->get_height());
+
+    // A batch larger than 16-bit indices reach goes out in pieces, in order.
+    constexpr size_t maxTilesPerPiece = DrawBatch::MAX_VERTICES / 4;
+    for (size_t done = 0; done < tileCount;) {
+        if (!batch_.fits(4)) flush();
+        const size_t room = (DrawBatch::MAX_VERTICES - batch_.vertices().size()) / 4;
+        const size_t n = std::min({tileCount - done, room, maxTilesPerPiece});
+        tileVertices_.resize(n * 4);
+        for (size_t i = 0; i < n * 4; ++i) {
+            const TileVertex& t = tiles.vertices[done * 4 + i];
+            tileVertices_[i] = BatchVertex{static_cast<float>(m.a * t.x + m.c * t.y + m.tx),
+                                           static_cast<float>(m.b * t.x + m.d * t.y + m.ty),
+                                           t.u * su,
+                                           t.v * sv,
+                                           t.r,
+                                           t.g,
+                                           t.b,
+                                           t.a * alpha};
+        }
+        if (tileIndices_.size() < n * 6) {
+            static constexpr uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+            for (size_t q = tileIndices_.size() / 6; q < n; ++q) {
+                for (uint16_t k : quad) tileIndices_.push_back(static_cast<uint16_t>(q * 4 + k));
+            }
+        }
+        batch_.add(texture, blend, tiles.smooth, tileVertices_.data(), n * 4, tileIndices_.data(), n * 6);
+        done += n;
+    }
 }
 
 void GLRenderer::drawView(OpenGLView& view, const RenderState&) {

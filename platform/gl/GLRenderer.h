@@ -1,12 +1,19 @@
 #pragma once
 // Draws the display list with GLES 2.0 into whatever framebuffer is bound when render() is
-// called: clears to the stage colour, batches bitmaps as textured quads and calls each
-// OpenGLView's render hook in display order, putting its own GL state back afterwards. Owns its
-// shader program, buffers and the texture cache; needs the GL context current throughout.
+// called: clears to the stage colour, batches bitmaps and tile batches as textured triangles,
+// draws a sprite's vector shapes from a cached Cairo raster, and calls each OpenGLView's render
+// hook in display order, putting its own GL state back afterwards. Owns its shader program,
+// buffers, the texture cache and the vector rasters; needs the GL context current throughout.
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
+#include "platform/display/Graphics.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TileBatch.h"
+#include "platform/pixels/VectorRaster.h"
 #include "platform/gl/DrawBatch.h"
 #include "platform/gl/TextureCache.h"
 
@@ -25,8 +32,9 @@ public:
     void render(Stage& stage, int32_t viewportWidth, int32_t viewportHeight);
 
     void drawBitmap(Bitmap& bitmap, const RenderState& state) override;
-    // A sprite's own vector and tile content: drawn by the graphics layer once it exists.
-    void drawSprite(Sprite&, const RenderState&) override {}
+    // The sprite's Graphics in command order: each tile batch through the world matrix, each
+    // run of vector commands between them as one quad of its raster.
+    void drawSprite(Sprite& sprite, const RenderState& state) override;
     void drawView(OpenGLView& view, const RenderState& state) override;
 
     // Draws and empties the batch.
@@ -34,11 +42,30 @@ public:
 
     DrawBatch& batch() { return batch_; }
     TextureCache& textures() { return textures_; }
+    // glDrawElements calls of the last frame (of the current one while it is being drawn).
+    int64_t drawCalls() const { return drawCalls_; }
+    // Vector runs rasterised so far (a run drawn again unchanged, in the same place, is not).
+    int64_t vectorRasters() const { return vectorRasters_; }
 
 private:
     // Puts the renderer's program, blending, buffers, texture unit and viewport in place.
     void bindState();
     void applyBlend(BlendMode mode);
+    void addTiles(const TileBatch& batch, const Matrix& world, float alpha, BlendMode spriteBlend);
+    void addLayer(const VectorLayer& layer, float alpha, BlendMode blend);
+
+    // The rasters of one Graphics' vector runs, valid for one version, matrix and limit.
+    struct VectorCache {
+        std::weak_ptr<Graphics> graphics;
+        uint64_t version = 0;
+        Matrix world;
+        PixelRect limit;
+        std::vector<VectorLayer> runs;  // one per run of vector commands, in command order
+        uint64_t frame = 0;             // last frame that drew it
+    };
+    VectorCache& vectorCacheFor(const std::shared_ptr<Graphics>& g, const Matrix& world, const PixelRect& limit);
+    // Drops the rasters of Graphics that the last frame did not draw.
+    void pruneVectorCache();
 
     uint32_t program_ = 0;
     uint32_t vertexBuffer_ = 0;
@@ -53,6 +80,12 @@ private:
     Stage* stage_ = nullptr;  // during render only
     DrawBatch batch_;
     TextureCache textures_;
+    std::unordered_map<const Graphics*, VectorCache> vectorCache_;
+    uint64_t frame_ = 0;
+    int64_t drawCalls_ = 0;
+    int64_t vectorRasters_ = 0;
+    std::vector<BatchVertex> tileVertices_;  // scratch of addTiles
+    std::vector<uint16_t> tileIndices_;      // 0-1-2 0-2-3 per tile, grown on demand
 };
 
 }  // namespace platform::gl

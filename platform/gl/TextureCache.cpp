@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "platform/gl/GLCheck.h"
+#include "platform/pixels/Argb.h"
 
 namespace platform::gl {
 
@@ -51,8 +52,9 @@ void TextureCache::upload(Entry& e, const BitmapData& bitmap) {
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
     scratch_.resize(n * 4);
     const uint32_t* src = bitmap.data();
+    // Premultiplied, so that linear filtering mixes colours by their coverage.
     for (size_t i = 0; i < n; ++i) {
-        const uint32_t p = src[i];
+        const uint32_t p = argb::premultiply(src[i]);
         scratch_[i * 4 + 0] = static_cast<uint8_t>(p >> 16);
         scratch_[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
         scratch_[i * 4 + 2] = static_cast<uint8_t>(p);

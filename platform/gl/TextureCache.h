@@ -1,7 +1,7 @@
 #pragma once
-// GL textures of BitmapData, keyed by the bitmap. A texture is uploaded on first use and again
-// whenever the bitmap's version changes; textures of bitmaps that are gone or disposed are
-// deleted by prune(). Needs the GL context current for every call, destruction included.
+// GL textures of BitmapData (premultiplied RGBA), keyed by the bitmap. A texture is uploaded on
+// first use and again whenever the bitmap's version changes; textures of bitmaps that are gone
+// or disposed are deleted by prune(). Needs the GL context current for every call, destruction included.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
