@@ -14,7 +14,6 @@ using Mix = double (*)(double b, double s);
 
 double mixMultiply(double b, double s) { return b * s; }
 double mixScreen(double b, double s) { return b + s - b * s; }
-double mixAdd(double b, double s) { return std::min(1.0, b + s); }
 double mixSubtract(double b, double s) { return std::max(0.0, b - s); }
 double mixDifference(double b, double s) { return std::abs(b - s); }
 double mixLighten(double b, double s) { return std::max(b, s); }
@@ -42,6 +41,20 @@ uint32_t separable(uint32_t dst, uint32_t src, Mix mix) {
                       ch(argb::blue(dst), argb::blue(src)));
 }
 
+// ADD sums the source's covered colour onto the destination, capped at full intensity: the
+// same as adding premultiplied colours on the GPU, also where a translucent source saturates.
+uint32_t additive(uint32_t dst, uint32_t src) {
+    double as = argb::alpha(src) / 255.0, ab = argb::alpha(dst) / 255.0;
+    if (as == 0) return dst;
+    double ao = as + ab * (1 - as);
+    auto ch = [&](uint32_t cb8, uint32_t cs8) {
+        double premultiplied = std::min(1.0, cb8 / 255.0 * ab + cs8 / 255.0 * as);
+        return toByte(premultiplied / ao);
+    };
+    return argb::pack(toByte(ao), ch(argb::red(dst), argb::red(src)), ch(argb::green(dst), argb::green(src)),
+                      ch(argb::blue(dst), argb::blue(src)));
+}
+
 // INVERT turns the destination's colour by the source's coverage and keeps its alpha.
 uint32_t invert(uint32_t dst, uint32_t src) {
     double as = argb::alpha(src) / 255.0;
@@ -64,7 +77,7 @@ uint32_t blendPixel(BlendMode mode, uint32_t dst, uint32_t src) {
     switch (mode) {
         case BlendMode::NORMAL:
         case BlendMode::LAYER: return BitmapData::blendOver(dst, src);
-        case BlendMode::ADD: return separable(dst, src, mixAdd);
+        case BlendMode::ADD: return additive(dst, src);
         case BlendMode::MULTIPLY: return separable(dst, src, mixMultiply);
         case BlendMode::SCREEN: return separable(dst, src, mixScreen);
         case BlendMode::SUBTRACT: return separable(dst, src, mixSubtract);

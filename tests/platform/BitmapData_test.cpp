@@ -248,6 +248,8 @@ TEST(BitmapDataDraw, BlendModes) {
         {BlendMode::MULTIPLY, 0xFFFFFFFF, 0x80000000, 0xFF7F7F7F},
         {BlendMode::SCREEN, 0xFF000000, 0x80FFFFFF, 0xFF808080},
         {BlendMode::ADD, 0xFF404040, 0x80808080, 0xFF808080},
+        // a translucent source that saturates: 0xC0 + 0x80 * 0.5 = 0x100, capped
+        {BlendMode::ADD, 0xFFC0C0C0, 0x80FFFF00, 0xFFFFFFC0},
     };
     for (const BlendCase& c : cases) {
         auto dst = solid(1, 1, c.dst);
