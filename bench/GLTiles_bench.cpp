@@ -4,9 +4,6 @@
 // Run: build/release/bench/kestrune_bench --benchmark_filter=GLTiles
 #include <benchmark/benchmark.h>
 
-#include <SDL2/SDL.h>
-#include <GLES2/gl2.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -19,136 +16,17 @@
 #include "platform/display/Stage.h"
 #include "platform/display/Tilesheet.h"
 #include "platform/gl/GLRenderer.h"
+#include "GLBench.h"
 
 namespace {
 
-constexpr int W = 640;
-constexpr int H = 480;
-constexpr int kSheetTiles = 16;  // 16 x 16 pixel tiles in a 64 x 64 sheet
-constexpr int kBaselineFrames = 30;
-
-class OffscreenGL {
-public:
-    OffscreenGL() {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window_ = SDL_CreateWindow("bench", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window_) throw std::runtime_error(SDL_GetError());
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_) throw std::runtime_error(SDL_GetError());
-        SDL_GL_MakeCurrent(window_, context_);
-    }
-    ~OffscreenGL() {
-        SDL_GL_DeleteContext(context_);
-        SDL_DestroyWindow(window_);
-        SDL_Quit();
-    }
-
-private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-};
-
-std::shared_ptr<platform::BitmapData> makeSheet() {
-    auto b = std::make_shared<platform::BitmapData>(64, 64, true, 0);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) b->setPixel32(x, y, 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8);
-    return b;
-}
-
-// Tile i's position in frame f: every tile moves every frame.
-inline float tileX(int i, int f) { return float((i * 37 + f * 3) % (W - 16)); }
-inline float tileY(int i, int f) { return float((i * 91 + f * 2) % (H - 16)); }
-
-// The hand-written path: x, y, u, v per vertex, six vertices a quad, one glDrawArrays.
-class Baseline {
-public:
-    Baseline() {
-        const char* vs =
-            "attribute vec2 aPos; attribute vec2 aUV; varying vec2 vUV;"
-            "void main() { vUV = aUV; gl_Position = vec4(aPos.x / 320.0 - 1.0, 1.0 - aPos.y / 240.0, 0.0, 1.0); }";
-        const char* fs =
-            "precision mediump float; uniform sampler2D uTex; varying vec2 vUV;"
-            "void main() { gl_FragColor = texture2D(uTex, vUV); }";
-        program_ = glCreateProgram();
-        for (auto [kind, src] : {std::pair{GLenum(GL_VERTEX_SHADER), vs}, {GLenum(GL_FRAGMENT_SHADER), fs}}) {
-            GLuint s = glCreateShader(kind);
-            glShaderSource(s, 1, &src, nullptr);
-            glCompileShader(s);
-            glAttachShader(program_, s);
-            glDeleteShader(s);
-        }
-        glBindAttribLocation(program_, 0, "aPos");
-        glBindAttribLocation(program_, 1, "aUV");
-        glLinkProgram(program_);
-        glGenBuffers(1, &buffer_);
-        glGenTextures(1, &texture_);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        std::vector<uint32_t> px(64 * 64, 0xFF808080);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
-    ~Baseline() {
-        glDeleteTextures(1, &texture_);
-        glDeleteBuffers(1, &buffer_);
-        glDeleteProgram(program_);
-    }
-
-    void frame(int n, int f) {
-        vertices_.resize(size_t(n) * 24);
-        float* v = vertices_.data();
-        for (int i = 0; i < n; ++i) {
-            const float x = tileX(i, f), y = tileY(i, f);
-            const float u0 = float(i % kSheetTiles % 4) * 0.25f, v0 = float(i % kSheetTiles / 4) * 0.25f;
-            const float q[6][4] = {{x, y, u0, v0},           {x + 16, y, u0 + 0.25f, v0},
-                                   {x + 16, y + 16, u0 + 0.25f, v0 + 0.25f}, {x, y, u0, v0},
-                                   {x + 16, y + 16, u0 + 0.25f, v0 + 0.25f}, {x, y + 16, u0, v0 + 0.25f}};
-            for (const auto& c : q)
-                for (float k : c) *v++ = k;
-        }
-        glViewport(0, 0, W, H);
-        glClearColor(0.1f, 0.1f, 0.1f, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glUseProgram(program_);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glDisableVertexAttribArray(2);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
-        glDrawArrays(GL_TRIANGLES, 0, n * 6);
-        glFinish();
-    }
-
-private:
-    GLuint program_ = 0;
-    GLuint buffer_ = 0;
-    GLuint texture_ = 0;
-    std::vector<float> vertices_;
-};
+using namespace glbench;
 
 void BM_GLTiles(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     OffscreenGL gl;
 
-    double baselineMs = 0;
-    {
-        Baseline base;
-        base.frame(n, 0);  // first upload and shader compile out of the timing
-        auto start = std::chrono::steady_clock::now();
-        for (int f = 0; f < kBaselineFrames; ++f) base.frame(n, f);
-        baselineMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-                     kBaselineFrames;
-    }
+    const double baselineMs = baselineFrameMs(n);
 
     platform::gl::GLRenderer renderer;
     auto stage = std::make_shared<platform::Stage>(W, H, 0x202020);

@@ -1,9 +1,12 @@
-// N moving Image entities in one scene, one whole engine frame (update and render) per
-// iteration, on the HARDWARE path (tile records, flush into the scene's tile batches) and on the
-// BUFFER path (blits into the screen buffer), on a headless stage. The baseline writes the same
-// N quads by hand into one vertex array in the same run. Counters: the draw calls (tile
-// batches) per frame and the ratio to the baseline. The GL submission of the batches is not
-// part of these numbers. Run: build/release/bench/kestrune_bench --benchmark_filter=Sprites
+// N moving Image entities in one scene, one whole frame per iteration: the engine's update and
+// render, then the GLES2 renderer drawing the display list on an off-screen context and
+// glFinish standing for the swap; on the HARDWARE path (tile batches) and on the BUFFER path
+// (blits into the screen buffer, uploaded as one texture). The baseline, measured in the same
+// run, draws the same N quads with one hand-written buffer upload and draw call. Counters: the
+// frame and baseline times, their ratio and the GL draw calls per frame.
+// BM_GameLayoutDrawCalls reports the draw calls of a scene laid out like the game's (a
+// backdrop, four planets of up to eight discs, the player) on the HARDWARE path.
+// Run: build/release/bench/kestrune_bench --benchmark_filter='Sprites|GameLayout'
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,6 +24,9 @@
 #include "platform/app/Lib.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TileBatch.h"
+#include "platform/gl/GLRenderer.h"
+#include "GLBench.h"
+#include "engine/graphics/Backdrop.h"
 #include "platform/runtime/ClassRegistry.h"
 
 namespace {
@@ -41,39 +47,46 @@ public:
     }
 };
 
-// The same quads written directly: 4 vertices per sprite into one reused array.
-double handQuadsNanos(int64_t n, int frames) {
-    std::vector<platform::TileVertex> vertices(static_cast<size_t>(n) * 4);
-    std::vector<double> xs(static_cast<size_t>(n));
-    for (int64_t i = 0; i < n; ++i) xs[i] = static_cast<double>(i % 620);
-    auto start = std::chrono::steady_clock::now();
-    for (int f = 0; f < frames; ++f) {
-        for (int64_t i = 0; i < n; ++i) {
-            xs[i] += 1;
-            float x = static_cast<float>(xs[i]), y = static_cast<float>(i % 460);
-            platform::TileVertex* v = &vertices[static_cast<size_t>(i) * 4];
-            v[0] = {x, y, 0, 0, 1, 1, 1, 1};
-            v[1] = {x + 16, y, 16, 0, 1, 1, 1, 1};
-            v[2] = {x + 16, y + 16, 16, 16, 1, 1, 1, 1};
-            v[3] = {x, y + 16, 0, 16, 1, 1, 1, 1};
-        }
-        benchmark::DoNotOptimize(vertices.data());
+struct Host {
+    explicit Host(RenderMode mode) {
+        platform::Lib::reset();
+        platform::Lib::setTimerSource([] { return fakeNow; });
+        kestrune::registerEngineClasses();
+        platform::ClassRegistry::instance().runStaticInitialisers();
+        stage = std::make_shared<platform::Stage>(640, 480, 0x333333);
+        platform::Lib::setStage(stage);
+        stage->addChild(platform::Lib::get_current());
+        engine = kestrune::Engine::create<kestrune::Engine>(640, 480, 60, false, mode);
+        scene = std::make_shared<kestrune::Scene>();
+        Kes::set_scene(scene);
     }
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / frames;
-}
+    ~Host() {
+        platform::Lib::get_current()->removeChild(engine);
+        scene.reset();
+        engine.reset();
+        platform::Lib::reset();
+        platform::Lib::setTimerSource(nullptr);
+        platform::ClassRegistry::instance().runStaticInitialisers();
+    }
+    // One whole frame: the engine's step, the display list drawn, the GPU work finished.
+    void frame() {
+        fakeNow += 16;
+        stage->broadcastEnterFrame();
+        renderer.render(*stage, 640, 480);
+        glFinish();
+    }
+    std::shared_ptr<platform::Stage> stage;
+    std::shared_ptr<kestrune::Engine> engine;
+    std::shared_ptr<kestrune::Scene> scene;
+    platform::gl::GLRenderer renderer;
+};
 
 void spriteFrames(benchmark::State& state, RenderMode mode) {
     const int64_t n = state.range(0);
-    platform::Lib::reset();
-    platform::Lib::setTimerSource([] { return fakeNow; });
-    kestrune::registerEngineClasses();
-    platform::ClassRegistry::instance().runStaticInitialisers();
-    auto stage = std::make_shared<platform::Stage>(640, 480, 0x333333);
-    platform::Lib::setStage(stage);
-    stage->addChild(platform::Lib::get_current());
-    auto engine = kestrune::Engine::create<kestrune::Engine>(640, 480, 60, false, mode);
-    auto scene = std::make_shared<kestrune::Scene>();
-    Kes::set_scene(scene);
+    glbench::OffscreenGL gl;
+    const double baselineMs = glbench::baselineFrameMs(static_cast<int>(n));
+    Host host(mode);
+    auto& scene = host.scene;
     auto picture = std::make_shared<platform::BitmapData>(16, 16, true, 0xFF80C0FF);
     auto source = kestrune::graphics::ImageType::fromBitmapData(picture);  // one sheet for all
     for (int64_t i = 0; i < n; ++i) {
@@ -81,37 +94,52 @@ void spriteFrames(benchmark::State& state, RenderMode mode) {
         scene->add(std::make_shared<Mover>(static_cast<double>(i % 620), static_cast<double>(i % 460), image,
                                            (i % 2) ? 1.0 : -1.0));
     }
-    fakeNow += 16;
-    stage->broadcastEnterFrame();  // the scene switch and the additions
+    host.frame();  // the scene switch, the additions and the first uploads
 
     int64_t frames = 0;
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        fakeNow += 16;
-        stage->broadcastEnterFrame();
+        host.frame();
         ++frames;
     }
-    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
                 static_cast<double>(frames);
-    size_t batches = 0;
-    for (const auto& c : scene->sprite->graphics->commands()) batches += platform::Graphics::isTiles(c);
-    double baseline = handQuadsNanos(n, 20);
-    state.counters["frame_us"] = ns / 1000;
-    state.counters["baseline_us"] = baseline / 1000;
-    state.counters["ratio_to_baseline"] = ns / baseline;
-    state.counters["draw_calls"] = static_cast<double>(batches);
-
-    platform::Lib::get_current()->removeChild(engine);
-    scene.reset();
-    engine.reset();
-    platform::Lib::reset();
-    platform::Lib::setTimerSource(nullptr);
-    platform::ClassRegistry::instance().runStaticInitialisers();
+    state.counters["frame_ms"] = ms;
+    state.counters["baseline_ms"] = baselineMs;
+    state.counters["ratio_to_baseline"] = ms / baselineMs;
+    state.counters["draw_calls"] = static_cast<double>(host.renderer.drawCalls());
 }
 
 void BM_SpritesHardware(benchmark::State& state) { spriteFrames(state, RenderMode::HARDWARE); }
 void BM_SpritesBuffer(benchmark::State& state) { spriteFrames(state, RenderMode::BUFFER); }
 BENCHMARK(BM_SpritesHardware)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpritesBuffer)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The game's layout: a parallax backdrop over the whole view, four planets of up to eight
+// 400 x 400 discs from one sheet, and the player from another.
+void BM_GameLayoutDrawCalls(benchmark::State& state) {
+    glbench::OffscreenGL gl;
+    Host host(RenderMode::HARDWARE);
+    using kestrune::graphics::Image;
+    using kestrune::graphics::ImageType;
+    auto stars = std::make_shared<platform::BitmapData>(256, 256, false, 0xFF101020);
+    auto disc = std::make_shared<platform::BitmapData>(400, 400, true, 0xFF806040);
+    auto body = std::make_shared<platform::BitmapData>(20, 20, true, 0xFF40C040);
+    auto backdrop = std::make_shared<kestrune::graphics::Backdrop>(ImageType::fromBitmapData(stars));
+    host.scene->add(std::make_shared<kestrune::Entity>(0, 0, backdrop));
+    auto discSource = ImageType::fromBitmapData(disc);
+    for (int planet = 0; planet < 4; ++planet) {
+        for (int d = 0; d < 8; ++d) {
+            auto image = std::make_shared<Image>(discSource);
+            image->set_scale(0.1 + 0.02 * d);
+            host.scene->add(std::make_shared<kestrune::Entity>(100 + planet * 120 + d * 5, 200 + d * 7, image));
+        }
+    }
+    host.scene->add(std::make_shared<kestrune::Entity>(320, 240, std::make_shared<Image>(ImageType::fromBitmapData(body))));
+    host.frame();
+    for (auto _ : state) host.frame();
+    state.counters["draw_calls"] = static_cast<double>(host.renderer.drawCalls());
+}
+BENCHMARK(BM_GameLayoutDrawCalls)->Unit(benchmark::kMillisecond);
 
 }  // namespace
