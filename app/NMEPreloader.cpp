@@ -3,27 +3,30 @@
 #include "platform/events/Event.h"
 
 NMEPreloader::NMEPreloader() {
-    // The getters are this class's own here: a subclass's overrides do not run during construction.
-    int32_t c = NMEPreloader::getBackgroundColor();
-    (void)c;
-    double h = NMEPreloader::getHeight(), w = NMEPreloader::getWidth();
-    double y = h / 2 - 4.5, width = w - 60;
+    // The getters run as this class's own: a subclass's overrides are not reached from here.
+    const uint32_t color = barColor(getBackgroundColor());
+    const double x = 30, height = 9, y = getHeight() / 2 - height / 2, width = getWidth() - x * 2, inset = 3;
+
     outline = std::make_shared<platform::Sprite>();
-    outline->x = 30;
+    outline->graphics->lineStyle(1, color, 0.15, true);
+    outline->graphics->drawRoundRect(0, 0, width, height, inset * 2, inset * 2);
+    outline->x = x;
     outline->y = y;
     addChild(outline);
+
     progress = std::make_shared<platform::Sprite>();
-    progress->x = 33;
-    progress->y = y + 3;
+    progress->graphics->beginFill(color, 0.35);
+    progress->graphics->drawRect(0, 0, width - inset * 2, height - inset * 2);
+    progress->x = x + inset;
+    progress->y = y + inset;
     progress->scaleX = 0;
-    (void)width;
     addChild(progress);
 }
 
 uint32_t NMEPreloader::barColor(int32_t background) {
     double r = (background >> 16) & 0xFF, g = (background >> 8) & 0xFF, b = background & 0xFF;
-    double lum = 0.299 * r + 0.587 * g + 0.114 * b;
-    return lum < 70 ? 0xFFFFFF : 0x000000;
+    double perceivedLuminosity = 0.299 * r + 0.587 * g + 0.114 * b;
+    return perceivedLuminosity < 70 ? 0xFFFFFF : 0x000000;
 }
 
 void NMEPreloader::onLoaded() {
