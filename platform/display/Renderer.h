@@ -10,6 +10,7 @@ class Bitmap;
 class OpenGLView;
 class Sprite;
 class DisplayObject;
+class TextField;
 
 struct RenderState {
     Matrix world;      // object space to stage pixels
@@ -23,6 +24,8 @@ public:
     virtual void drawSprite(Sprite&, const RenderState&) {}  // a sprite's own vector and tile content
     virtual void drawView(OpenGLView&, const RenderState&) {}
     virtual void drawOther(DisplayObject&, const RenderState&) {}
+    // A text field's glyphs (TextField::picture gives them as a bitmap).
+    virtual void drawText(TextField&, const RenderState&) {}
 };
 
 }  // namespace platform

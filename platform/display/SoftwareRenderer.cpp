@@ -4,6 +4,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
 #include "platform/pixels/TileDraw.h"
 #include "platform/pixels/VectorRaster.h"
 
@@ -60,6 +61,17 @@ void SoftwareRenderer::drawSprite(Sprite& sprite, const RenderState& state) {
         runStart = i + 1;
     }
     if (runStart < cmds.size()) rasterizeGraphics(g, state.world, target_, c, runStart, cmds.size());
+}
+
+void SoftwareRenderer::drawText(TextField& field, const RenderState& state) {
+    const TextPicture& picture = field.picture();
+    if (!picture.bitmap) return;
+    ColorTransform store;
+    Compose c = composeFor(field, state, store);
+    Matrix m(1, 0, 0, 1, picture.x, picture.y);
+    m.concat(state.world);
+    const BitmapData& data = *picture.bitmap;
+    drawImage(target_, data, {0, 0, data.get_width(), data.get_height()}, m, c, smoothing_);
 }
 
 }  // namespace platform

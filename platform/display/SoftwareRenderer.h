@@ -1,7 +1,7 @@
 #pragma once
 // Draws a display subtree into a BitmapData on the CPU (BitmapData::draw of a display object):
 // bitmaps through their world matrix, a sprite's vector shapes through Cairo and its tiles
-// through the tile path, children after their parent. Borrows the target for one draw.
+// through the tile path, a text field's glyph picture, children after their parent. Borrows the target for one draw.
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Renderer.h"
@@ -22,6 +22,7 @@ public:
 
     void drawBitmap(Bitmap& bitmap, const RenderState& state) override;
     void drawSprite(Sprite& sprite, const RenderState& state) override;
+    void drawText(TextField& field, const RenderState& state) override;
 
 private:
     // The compose of one object: its alpha and, below the root, its own blend mode.

@@ -1,0 +1,176 @@
+#include "platform/text/GlyphCache.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+struct Key {
+    const Font* font;
+    int32_t size;
+    uint32_t codepoint;
+    uint32_t style;
+    bool operator==(const Key&) const = default;
+};
+
+struct KeyHash {
+    size_t operator()(const Key& k) const {
+        size_t h = std::hash<const void*>()(k.font);
+        for (uint64_t v : {uint64_t(k.size), uint64_t(k.codepoint), uint64_t(k.style)}) {
+            h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        }
+        return h;
+    }
+};
+
+// Past these the cache starts again empty rather than grow without bound.
+constexpr size_t kMaxGlyphs = 16384;
+constexpr size_t kMaxBytes = size_t(64) << 20;
+
+struct Store {
+    std::unordered_map<Key, std::shared_ptr<const Glyph>, KeyHash> glyphs;
+    // Keeps every font with cached glyphs alive, so a key's address cannot name another font.
+    std::unordered_map<const Font*, std::shared_ptr<Font>> fonts;
+    size_t bytes = 0;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+const std::shared_ptr<const Glyph>& emptyGlyph() {
+    static const std::shared_ptr<const Glyph> g = std::make_shared<Glyph>();
+    return g;
+}
+
+bool selectSize(FT_Face face, int32_t px) {
+    if (FT_IS_SCALABLE(face)) return FT_Set_Pixel_Sizes(face, 0, FT_UInt(px)) == 0;
+    if (face->num_fixed_sizes <= 0) return false;
+    int best = 0;
+    for (int i = 1; i < face->num_fixed_sizes; ++i) {
+        if (std::abs(face->available_sizes[i].height - px) < std::abs(face->available_sizes[best].height - px)) {
+            best = i;
+        }
+    }
+    return FT_Select_Size(face, best) == 0;
+}
+
+// Rows of 0-255 coverage from a FreeType bitmap of any of the grey or mono modes.
+void copyCoverage(const FT_Bitmap& bm, Glyph& g) {
+    g.width = int32_t(bm.width);
+    g.height = int32_t(bm.rows);
+    g.coverage.assign(size_t(g.width) * size_t(g.height), 0);
+    for (int32_t y = 0; y < g.height; ++y) {
+        const unsigned char* row = bm.pitch >= 0 ? bm.buffer + ptrdiff_t(y) * bm.pitch
+                                                 : bm.buffer + ptrdiff_t(g.height - 1 - y) * -bm.pitch;
+        uint8_t* out = g.coverage.data() + size_t(y) * g.width;
+        for (int32_t x = 0; x < g.width; ++x) {
+            if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+                out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+            } else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+                int grays = bm.num_grays > 1 ? bm.num_grays : 256;
+                out[x] = uint8_t(grays == 256 ? row[x] : row[x] * 255 / (grays - 1));
+            }
+        }
+    }
+}
+
+// Thickens every stroke by `strength` pixels to the right: whole-pixel edges stay whole.
+void embolden(Glyph& g, int32_t strength) {
+    if (g.width == 0 || g.height == 0) return;
+    int32_t w = g.width + strength;
+    std::vector<uint8_t> out(size_t(w) * size_t(g.height), 0);
+    for (int32_t y = 0; y < g.height; ++y) {
+        const uint8_t* src = g.coverage.data() + size_t(y) * g.width;
+        uint8_t* dst = out.data() + size_t(y) * w;
+        for (int32_t x = 0; x < g.width; ++x) {
+            for (int32_t k = 0; k <= strength; ++k) dst[x + k] = std::max(dst[x + k], src[x]);
+        }
+    }
+    g.width = w;
+    g.coverage = std::move(out);
+}
+
+std::shared_ptr<Glyph> render(FT_Face face, int32_t px, uint32_t codepoint, bool bold, bool italic) {
+    auto g = std::make_shared<Glyph>();
+    if (!selectSize(face, px)) return g;
+    // No hinting: outlines keep their designed positions, so a pixel font at a multiple of its
+    // design size lands exactly on whole pixels and its coverage is fully on or off.
+    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, codepoint), FT_LOAD_NO_HINTING) != 0) return g;
+    FT_GlyphSlot slot = face->glyph;
+    g->advance = int32_t((slot->advance.x + 32) >> 6);
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        if (italic) {
+            FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};  // about 12 degrees
+            FT_Outline_Transform(&slot->outline, &shear);
+        }
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
+    }
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP) return g;
+    copyCoverage(slot->bitmap, *g);
+    g->left = slot->bitmap_left;
+    g->top = slot->bitmap_top;
+    if (bold) {
+        int32_t strength = std::max(1, (px + 8) / 16);
+        embolden(*g, strength);
+        g->advance += strength;
+    }
+    return g;
+}
+
+}  // namespace
+
+int32_t GlyphCache::pixelSize(double size) {
+    if (!(size > 0)) return 0;
+    if (size >= kMaxPixelSize) return kMaxPixelSize;
+    return int32_t(std::lround(size));
+}
+
+FaceMetrics GlyphCache::metrics(const std::shared_ptr<Font>& font, int32_t px) {
+    FaceMetrics m;
+    if (!font || !font->hasFace() || px <= 0) return m;
+    FT_Face face = font->face();
+    if (FT_IS_SCALABLE(face) && face->units_per_EM > 0) {
+        int64_t em = face->units_per_EM;
+        m.ascent = int32_t((int64_t(std::max<FT_Short>(face->ascender, 0)) * px + em - 1) / em);
+        m.descent = int32_t((int64_t(std::max<FT_Short>(FT_Short(-face->descender), 0)) * px + em - 1) / em);
+        return m;
+    }
+    if (!selectSize(face, px)) return m;
+    m.ascent = int32_t((std::max<FT_Pos>(face->size->metrics.ascender, 0) + 63) >> 6);
+    m.descent = int32_t((std::max<FT_Pos>(-face->size->metrics.descender, 0) + 63) >> 6);
+    return m;
+}
+
+std::shared_ptr<const Glyph> GlyphCache::glyph(const std::shared_ptr<Font>& font, int32_t px, uint32_t codepoint,
+                                               bool bold, bool italic) {
+    px = std::clamp(px, 0, kMaxPixelSize);
+    if (!font || !font->hasFace() || px == 0) return emptyGlyph();
+    Store& s = store();
+    Key key{font.get(), px, codepoint, (bold ? 1u : 0u) | (italic ? 2u : 0u)};
+    if (auto it = s.glyphs.find(key); it != s.glyphs.end()) return it->second;
+    std::shared_ptr<const Glyph> g = render(font->face(), px, codepoint, bold, italic);
+    if (s.glyphs.size() >= kMaxGlyphs || s.bytes + g->coverage.size() > kMaxBytes) clear();
+    s.fonts.emplace(font.get(), font);
+    s.glyphs.emplace(key, g);
+    s.bytes += g->coverage.size();
+    return g;
+}
+
+void GlyphCache::clear() {
+    Store& s = store();
+    s.glyphs.clear();
+    s.fonts.clear();
+    s.bytes = 0;
+}
+
+}  // namespace platform
