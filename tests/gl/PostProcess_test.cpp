@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -142,6 +143,7 @@ TEST_F(PostProcessTest, TheListBelowTheViewGoesThroughTheShaderAndWhatIsAboveStr
     fx->enable();
     ASSERT_EQ(stage->getChildIndex(fx.get()), 2);
     EXPECT_TRUE(traced.empty());
+    EXPECT_EQ(std::strlen(PostProcess::vertexShader), 216u);
 
     frame(*fx);
     frame(*fx);  // a second frame starts from a cleared capture and window again
