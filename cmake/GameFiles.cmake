@@ -6,6 +6,7 @@ set(KESTRUNE_MANIFEST_RECORDS
   "graphics/bg1.png|graphics/bg1.png|IMAGE"
   "graphics/player.png|graphics/player.png|IMAGE"
   "graphics/planet.png|graphics/planet.png|IMAGE"
+  "shaders/blackHole.glsl|shaders/blackHole.glsl|TEXT"
 )
 
 add_executable(kestrune_manifest tools/manifest/main.cpp app/ManifestWriter.cpp)

@@ -2,6 +2,8 @@
 
 #include "game/DocumentClass.h"
 #include "game/Main.h"
+#include "game/PostProcess.h"
+#include "game/Shader.h"
 #include "platform/runtime/ClassRegistry.h"
 
 void registerGameClasses() {
@@ -15,4 +17,8 @@ void registerGameClasses() {
         d->attach();
         return std::static_pointer_cast<platform::Object>(d);
     };
+
+    // The post-processing effect and its shader program.
+    reg.add<PostProcess>("PostProcess");
+    reg.add<Shader>("Shader");
 }
