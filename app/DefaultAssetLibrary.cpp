@@ -24,8 +24,10 @@ std::shared_ptr<Kind> instanceAs(DefaultAssetLibrary::AssetClass cls) {
     return made;
 }
 
-const platform::PosInfos kNoBytesPos{"DefaultAssetLibrary", 1627, "DefaultAssetLibrary", "loadManifest"};
-const platform::PosInfos kErrorPos{"DefaultAssetLibrary", 1633, "DefaultAssetLibrary", "loadManifest"};
+// The positions the manifest warnings carry (made at the call: no global needs a constructor).
+platform::PosInfos manifestWarningPos(int32_t line) {
+    return {"DefaultAssetLibrary", line, "DefaultAssetLibrary", "loadManifest"};
+}
 }  // namespace
 
 DefaultAssetLibrary::DefaultAssetLibrary() {
@@ -78,7 +80,7 @@ void DefaultAssetLibrary::loadManifest() {
     try {
         auto bytes = platform::ByteArray::readFile("manifest", kMaxManifestBytes);
         if (!bytes) {
-            platform::trace("Warning: Could not load asset manifest (bytes was null)", kNoBytesPos);
+            platform::trace("Warning: Could not load asset manifest (bytes was null)", manifestWarningPos(1627));
             return;
         }
         if (bytes->get_length() == 0) return;
@@ -92,7 +94,7 @@ void DefaultAssetLibrary::loadManifest() {
                 type[id] = kind;
             });
     } catch (const std::exception& e) {
-        platform::trace(std::string("Warning: Could not load asset manifest (") + e.what() + ")", kErrorPos);
+        platform::trace(std::string("Warning: Could not load asset manifest (") + e.what() + ")", manifestWarningPos(1633));
     }
 }
 
