@@ -73,15 +73,7 @@ void Mask::project(const platform::Point& axis, math::Projection& projection) co
     const Entity* p = _parent;
     const double ox = p ? p->originX : 0, oy = p ? p->originY : 0;
     const double w = p ? p->width : 0, h = p ? p->height : 0;
-    const double corners[4][2] = {{-ox, -oy}, {w - ox, -oy}, {-ox, h - oy}, {w - ox, h - oy}};
-    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    for (const auto& c : corners) {
-        const double v = axis.x * c[0] + axis.y * c[1];
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-    }
-    projection.min = lo;
-    projection.max = hi;
+    projection.setToBox(axis, -ox, -oy, w - ox, h - oy);
 }
 
 bool Mask::collideMasklist(Mask& other) { return other.collide(*this); }

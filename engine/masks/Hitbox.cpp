@@ -35,16 +35,7 @@ bool Hitbox::collideMask(Mask& other) {
 }
 
 void Hitbox::project(const platform::Point& axis, math::Projection& projection) const {
-    const double x0 = _x, y0 = _y, x1 = static_cast<double>(_x) + _width, y1 = static_cast<double>(_y) + _height;
-    const double corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
-    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    for (const auto& c : corners) {
-        const double v = axis.x * c[0] + axis.y * c[1];
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-    }
-    projection.min = lo;
-    projection.max = hi;
+    projection.setToBox(axis, _x, _y, static_cast<double>(_x) + _width, static_cast<double>(_y) + _height);
 }
 
 void Hitbox::update() {

@@ -3,6 +3,7 @@
 // and separating-axis tests compare two of them.
 #include <string>
 
+#include "platform/geom/Point.h"
 #include "platform/runtime/Object.h"
 
 namespace kestrune::math {
@@ -21,6 +22,9 @@ public:
     }
     // "[ min, max ]".
     virtual std::string toString() const;
+
+    // Sets this to the interval that the box [x0, x1] x [y0, y1] covers on axis.
+    void setToBox(const platform::Point& axis, double x0, double y0, double x1, double y1);
 };
 
 }  // namespace kestrune::math

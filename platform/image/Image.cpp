@@ -18,13 +18,7 @@ std::shared_ptr<Image> Image::fromBytes(const unsigned char* data, std::size_t s
 }
 
 std::shared_ptr<Image> Image::fromFile(const std::optional<std::string>& path) {
-    if (!path) return nullptr;
-    std::shared_ptr<ByteArray> bytes;
-    try {
-        bytes = ByteArray::readFile(*path);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    std::shared_ptr<ByteArray> bytes = ByteArray::tryReadFile(path);
     if (!bytes) return nullptr;
     return fromBytes(bytes->data.data(), bytes->data.size());
 }

@@ -18,6 +18,15 @@ std::shared_ptr<ByteArray> ByteArray::fromBytes(std::span<const unsigned char> b
     return std::make_shared<ByteArray>(std::vector<unsigned char>(bytes.begin(), bytes.end()));
 }
 
+std::shared_ptr<ByteArray> ByteArray::tryReadFile(const std::optional<std::string>& path) {
+    if (!path) return nullptr;
+    try {
+        return readFile(*path);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 std::shared_ptr<ByteArray> ByteArray::readFile(const std::string& path, std::size_t maxBytes) {
     if (path.empty()) return nullptr;
     std::error_code ec;

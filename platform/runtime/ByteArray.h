@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     // maxBytes raises std::runtime_error (a special file such as /dev/zero is not regular).
     static std::shared_ptr<ByteArray> readFile(const std::string& path,
                                                std::size_t maxBytes = kDefaultMaxFileBytes);
+    // readFile for an optional path, with every failure (too large included) as null.
+    static std::shared_ptr<ByteArray> tryReadFile(const std::optional<std::string>& path);
 };
 
 }  // namespace platform
