@@ -25,7 +25,13 @@
 #include "engine/tweens/misc/Alarm.h"
 #include "engine/tweens/misc/MultiVarTween.h"
 #include "engine/utils/Ease.h"
+#include "engine/utils/Gesture.h"
+#include "engine/utils/GestureMode.h"
+#include "engine/utils/GestureType.h"
 #include "engine/utils/Input.h"
+#include "engine/utils/JoyButtonState.h"
+#include "engine/utils/Joystick.h"
+#include "engine/utils/Touch.h"
 #include "engine/utils/Key.h"
 #include "engine/utils/OUYA_GAMEPAD.h"
 #include "engine/utils/PS3_GAMEPAD.h"
@@ -89,6 +95,14 @@ void registerEngineClasses() {
     reg.add<masks::Hitbox>("com.kestrune.masks.Hitbox");
     reg.add<math::Vector>("com.kestrune.math.Vector");
     reg.add<math::Projection>("com.kestrune.math.Projection");
+
+    // Joysticks, touches and the gesture recogniser.
+    reg.add<utils::JoyButtonState>("com.kestrune.utils.JoyButtonState");
+    reg.add<utils::Joystick>("com.kestrune.utils.Joystick").initStatics = &utils::Joystick::initStatics;
+    reg.add<utils::Touch>("com.kestrune.utils.Touch");
+    reg.add<utils::GestureType>("com.kestrune.utils.GestureType");
+    reg.add<utils::GestureMode>("com.kestrune.utils.GestureMode");
+    reg.add<utils::Gesture>("com.kestrune.utils.Gesture").initStatics = &utils::Gesture::initStatics;
 }
 
 }  // namespace kestrune

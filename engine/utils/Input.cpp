@@ -6,6 +6,7 @@
 
 #include "engine/Kes.h"
 #include "engine/Screen.h"
+#include "engine/utils/Gesture.h"
 #include "engine/utils/Key.h"
 #include "platform/runtime/Float.h"
 #include "platform/ui/Multitouch.h"
@@ -344,6 +345,8 @@ void Input::update() {
 
     if (multiTouchSupported) {
         for (auto& [id, touch] : _touches) touch->update();
+        // The recogniser still sees the touches that ended this frame.
+        if (Gesture::enabled) Gesture::update();
         // Only touches that ended and have been seen by an update leave.
         std::vector<int32_t> ids;
         ids.reserve(_touches.size());

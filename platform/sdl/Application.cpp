@@ -8,15 +8,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 
 #include "platform/app/Lib.h"
 #include "platform/app/Timer.h"
 #include "platform/display/OpenGLView.h"
+#include "platform/events/JoystickEvent.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/events/TouchEvent.h"
 #include "platform/gl/GLRenderer.h"
 #include "platform/sdl/KeyMap.h"
+#include "platform/ui/Multitouch.h"
 
 namespace platform {
 
@@ -24,6 +28,13 @@ namespace {
 
 double nowMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+template <class Taken>
+int32_t lowestFree(Taken taken) {
+    int32_t n = 0;
+    while (taken(n)) ++n;
+    return n;
 }
 
 [[noreturn]] void sdlFailure(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
@@ -44,6 +55,18 @@ struct Application::Impl : StageHost {
     double nextFrame = 0;
     bool quitRequested = false;
 
+    // An opened controller: its small stable device number and the last value of every axis,
+    // since each axis event carries all of them.
+    struct Stick {
+        SDL_Joystick* handle = nullptr;
+        int32_t device = 0;
+        std::vector<double> axis;
+    };
+    bool joysticksStarted = false;
+    std::map<SDL_JoystickID, Stick> sticks;
+    // Fingers by (touch device, finger) to the small ids the stage's touch events carry.
+    std::map<std::pair<SDL_TouchID, SDL_FingerID>, int32_t> fingers;
+
     void create(const Record& config);
     int exec();
     void frame();
@@ -58,6 +81,14 @@ struct Application::Impl : StageHost {
     void onMouseButton(const SDL_MouseButtonEvent& e);
     void onMouseMotion(const SDL_MouseMotionEvent& e);
     void onMouseWheel(const SDL_MouseWheelEvent& e);
+    void onJoyDeviceAdded(const SDL_JoyDeviceEvent& e);
+    void onJoyDeviceRemoved(const SDL_JoyDeviceEvent& e);
+    void onJoyAxis(const SDL_JoyAxisEvent& e);
+    void onJoyBall(const SDL_JoyBallEvent& e);
+    void onJoyHat(const SDL_JoyHatEvent& e);
+    void onJoyButton(const SDL_JoyButtonEvent& e);
+    void onFinger(const SDL_TouchFingerEvent& e);
+    void dispatchJoystick(JoystickEvent& ev);
 
     void drawableSize(int& w, int& h) const;
     // Window coordinates (screen units) to drawable pixels.
@@ -67,6 +98,9 @@ struct Application::Impl : StageHost {
 
 Application::Impl::~Impl() {
     if (stage) stage->setHost(nullptr);
+    for (auto& [id, stick] : sticks) SDL_JoystickClose(stick.handle);
+    sticks.clear();
+    if (joysticksStarted) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     if (context) {
         SDL_GL_MakeCurrent(window, context);
         renderer.reset();
@@ -81,6 +115,10 @@ void Application::Impl::create(const Record& config) {
     if (window) throw std::runtime_error("The application already has a window");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) sdlFailure("Cannot start SDL");
     sdlStarted = true;
+    // Controllers are optional: without the subsystem the game still runs, just without them.
+    joysticksStarted = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    if (joysticksStarted) SDL_JoystickEventState(SDL_ENABLE);
+    Multitouch::supportsTouchEvents = SDL_GetNumTouchDevices() > 0;
 
     const int32_t aa = std::max(0, config.getInt("antialiasing", 0));
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -180,6 +218,16 @@ void Application::Impl::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP: onMouseButton(e.button); break;
         case SDL_MOUSEMOTION: onMouseMotion(e.motion); break;
         case SDL_MOUSEWHEEL: onMouseWheel(e.wheel); break;
+        case SDL_JOYDEVICEADDED: onJoyDeviceAdded(e.jdevice); break;
+        case SDL_JOYDEVICEREMOVED: onJoyDeviceRemoved(e.jdevice); break;
+        case SDL_JOYAXISMOTION: onJoyAxis(e.jaxis); break;
+        case SDL_JOYBALLMOTION: onJoyBall(e.jball); break;
+        case SDL_JOYHATMOTION: onJoyHat(e.jhat); break;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP: onJoyButton(e.jbutton); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: onFinger(e.tfinger); break;
         default: break;
     }
 }
@@ -266,6 +314,104 @@ void Application::Impl::onMouseWheel(const SDL_MouseWheelEvent& e) {
     if (delta == 0) return;  // sideways scrolling
     dispatchMouse(MouseEvent::MOUSE_WHEEL, stage->stageMouseX(), stage->stageMouseY(),
                   (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0, delta);
+}
+
+void Application::Impl::onJoyDeviceAdded(const SDL_JoyDeviceEvent& e) {
+    if (!joysticksStarted) return;
+    // Events only come from opened devices; the added event names a device index.
+    SDL_Joystick* handle = SDL_JoystickOpen(e.which);
+    if (!handle) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(handle);
+    if (sticks.count(id)) {
+        SDL_JoystickClose(handle);  // already open: SDL counts the opens
+        return;
+    }
+    // The lowest number no open device has, so a controller plugged in again gets its old one.
+    const int32_t device = lowestFree([this](int32_t n) {
+        return std::any_of(sticks.begin(), sticks.end(), [n](const auto& s) { return s.second.device == n; });
+    });
+    Stick stick;
+    stick.handle = handle;
+    stick.device = device;
+    stick.axis.assign(static_cast<size_t>(std::max(0, SDL_JoystickNumAxes(handle))), 0.0);
+    sticks[id] = std::move(stick);
+}
+
+void Application::Impl::onJoyDeviceRemoved(const SDL_JoyDeviceEvent& e) {
+    auto found = sticks.find(e.which);
+    if (found == sticks.end()) return;
+    SDL_JoystickClose(found->second.handle);
+    sticks.erase(found);
+}
+
+void Application::Impl::dispatchJoystick(JoystickEvent& ev) {
+    if (stage) stage->dispatchEvent(ev);
+}
+
+void Application::Impl::onJoyAxis(const SDL_JoyAxisEvent& e) {
+    auto found = sticks.find(e.which);
+    if (found == sticks.end()) return;
+    Stick& stick = found->second;
+    if (e.axis >= stick.axis.size()) stick.axis.resize(e.axis + 1u, 0.0);
+    // -32768 would reach just past -1.
+    stick.axis[e.axis] = std::clamp(e.value / 32767.0, -1.0, 1.0);
+    JoystickEvent ev(JoystickEvent::AXIS_MOVE, stick.device, e.axis);
+    ev.axis = stick.axis;
+    dispatchJoystick(ev);
+}
+
+void Application::Impl::onJoyBall(const SDL_JoyBallEvent& e) {
+    auto found = sticks.find(e.which);
+    if (found == sticks.end()) return;
+    JoystickEvent ev(JoystickEvent::BALL_MOVE, found->second.device, e.ball, e.xrel, e.yrel);
+    dispatchJoystick(ev);
+}
+
+void Application::Impl::onJoyHat(const SDL_JoyHatEvent& e) {
+    auto found = sticks.find(e.which);
+    if (found == sticks.end()) return;
+    // Up is -1, as y grows downwards everywhere else.
+    const double x = (e.value & SDL_HAT_RIGHT ? 1 : 0) - (e.value & SDL_HAT_LEFT ? 1 : 0);
+    const double y = (e.value & SDL_HAT_DOWN ? 1 : 0) - (e.value & SDL_HAT_UP ? 1 : 0);
+    JoystickEvent ev(JoystickEvent::HAT_MOVE, found->second.device, e.hat, x, y);
+    dispatchJoystick(ev);
+}
+
+void Application::Impl::onJoyButton(const SDL_JoyButtonEvent& e) {
+    auto found = sticks.find(e.which);
+    if (found == sticks.end()) return;
+    JoystickEvent ev(e.type == SDL_JOYBUTTONDOWN ? JoystickEvent::BUTTON_DOWN : JoystickEvent::BUTTON_UP,
+                     found->second.device, e.button);
+    dispatchJoystick(ev);
+}
+
+void Application::Impl::onFinger(const SDL_TouchFingerEvent& e) {
+    if (!stage) return;
+    Multitouch::supportsTouchEvents = true;
+    const auto key = std::make_pair(e.touchId, e.fingerId);
+    auto found = fingers.find(key);
+    const char* type = TouchEvent::TOUCH_MOVE;
+    if (e.type == SDL_FINGERDOWN) {
+        type = TouchEvent::TOUCH_BEGIN;
+        if (found == fingers.end()) {
+            // The lowest id no finger on the screen has.
+            const int32_t id = lowestFree([this](int32_t n) {
+                return std::any_of(fingers.begin(), fingers.end(), [n](const auto& f) { return f.second == n; });
+            });
+            found = fingers.emplace(key, id).first;
+        }
+    } else if (found == fingers.end()) {
+        return;  // a finger that went down before the window saw it
+    } else if (e.type == SDL_FINGERUP) {
+        type = TouchEvent::TOUCH_END;
+    }
+    const int32_t id = found->second;
+    if (e.type == SDL_FINGERUP) fingers.erase(found);
+    // SDL gives the position as a fraction of the window.
+    int w = 0, h = 0;
+    drawableSize(w, h);
+    TouchEvent ev(type, id, static_cast<double>(e.x) * w, static_cast<double>(e.y) * h);
+    stage->dispatchEvent(ev);
 }
 
 void Application::Impl::resizeWindow(int32_t width, int32_t height) {
