@@ -387,7 +387,6 @@ void Application::Impl::onJoyButton(const SDL_JoyButtonEvent& e) {
 
 void Application::Impl::onFinger(const SDL_TouchFingerEvent& e) {
     if (!stage) return;
-    Multitouch::supportsTouchEvents = true;
     const auto key = std::make_pair(e.touchId, e.fingerId);
     auto found = fingers.find(key);
     const char* type = TouchEvent::TOUCH_MOVE;
