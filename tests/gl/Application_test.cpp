@@ -19,8 +19,10 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/OpenGLView.h"
 #include "platform/display/Stage.h"
+#include "platform/events/JoystickEvent.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/events/TouchEvent.h"
 #include "platform/gl/GLCheck.h"
 
 using platform::Application;
@@ -327,3 +329,119 @@ TEST_F(ApplicationTest, ResizingThroughTheStageResizesTheWindowAndDispatchesResi
 }
 
 }  // namespace
+
+namespace {
+
+struct ControllerRecord {
+    std::string type;
+    int32_t device = 0, id = 0;
+    double x = 0, y = 0;
+    std::vector<double> axis;
+};
+
+}  // namespace
+
+TEST_F(ApplicationTest, OpensAddedControllersAndDeliversTheirEventsToTheStage) {
+    std::vector<ControllerRecord> seen;
+    for (const char* type : {"axisMove", "ballMove", "buttonDown", "buttonUp", "hatMove"}) {
+        stage->addEventListener(type, [&](Event& e) {
+            auto& j = static_cast<platform::JoystickEvent&>(e);
+            seen.push_back({j.type, j.device, j.id, j.x, j.y, j.axis});
+        });
+    }
+    // SDL drops controller events while no window of the program has the keyboard focus, as
+    // with the offscreen driver.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 3, 1);
+    if (index < 0) GTEST_SKIP() << "no virtual joysticks: " << SDL_GetError();
+    SDL_Joystick* pad = nullptr;
+    int frames = 0;
+    stage->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+        ++frames;
+        if (frames == 2) {
+            // The loop has seen the device arrive; move it as a player would.
+            pad = SDL_JoystickOpen(index);
+            ASSERT_NE(pad, nullptr) << SDL_GetError();
+            SDL_JoystickSetVirtualAxis(pad, 1, -32768);
+            SDL_JoystickSetVirtualButton(pad, 2, SDL_PRESSED);
+            SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_UP | SDL_HAT_LEFT);
+        }
+        if (frames == 4) SDL_JoystickSetVirtualButton(pad, 2, SDL_RELEASED);
+        if (frames == 6) app.quit();
+    });
+    app.exec();
+    if (pad) SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+
+    // SDL may repeat an axis value; every axis event carries the whole array.
+    std::vector<ControllerRecord> others;
+    const ControllerRecord* lastAxis = nullptr;
+    for (const auto& r : seen) {
+        EXPECT_EQ(r.device, 0);
+        if (r.type == "axisMove") {
+            lastAxis = &r;
+        } else {
+            others.push_back(r);
+        }
+    }
+    ASSERT_NE(lastAxis, nullptr);
+    EXPECT_EQ(lastAxis->axis, (std::vector<double>{0, -1}));  // -32768 clamped to -1
+    ASSERT_EQ(others.size(), 3u);
+    EXPECT_EQ(others[0].type, "buttonDown");
+    EXPECT_EQ(others[0].id, 2);
+    EXPECT_EQ(others[1].type, "hatMove");
+    EXPECT_EQ(others[1].x, -1);
+    EXPECT_EQ(others[1].y, -1);  // up
+    EXPECT_EQ(others[2].type, "buttonUp");
+    EXPECT_EQ(others[2].id, 2);
+}
+
+TEST_F(ApplicationTest, FingersBecomeTouchesInStagePixels) {
+    std::vector<ControllerRecord> seen;
+    for (const char* type : {"touchBegin", "touchMove", "touchEnd"}) {
+        stage->addEventListener(type, [&](Event& e) {
+            auto& t = static_cast<platform::TouchEvent&>(e);
+            seen.push_back({t.type, 0, t.touchPointID, t.stageX, t.stageY, {}});
+        });
+    }
+    stage->addEventListener(Event::ENTER_FRAME, [&](Event&) { app.quit(); });
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 3;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    };
+    push(finger(SDL_FINGERMOTION, 77, 0.5f, 0.5f));  // went down before the window saw it: dropped
+    push(finger(SDL_FINGERDOWN, 1LL << 40, 0.5f, 0.25f));
+    push(finger(SDL_FINGERDOWN, 9, 0, 1));
+    push(finger(SDL_FINGERMOTION, 1LL << 40, 0.75f, std::numeric_limits<float>::quiet_NaN()));
+    push(finger(SDL_FINGERUP, 1LL << 40, 1, 1));
+    push(finger(SDL_FINGERDOWN, 12, 0.25f, 0.5f));  // takes the free id again
+    push(finger(SDL_FINGERUP, 1LL << 40, 1, 1));    // already ended: dropped
+    app.exec();
+
+    struct Row {
+        const char* type;
+        int32_t id;
+        double x, y;
+    };
+    const Row expected[] = {
+        {"touchBegin", 0, W * 0.5, H * 0.25}, {"touchBegin", 1, 0, H},   {"touchMove", 0, W * 0.75, 0},
+        {"touchEnd", 0, W, H},                {"touchBegin", 0, W * 0.25, H * 0.5},
+    };
+    ASSERT_EQ(seen.size(), std::size(expected));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].type, expected[i].type);
+        EXPECT_EQ(seen[i].id, expected[i].id);
+        EXPECT_EQ(seen[i].x, expected[i].x);
+        if (i != 2) {
+            EXPECT_EQ(seen[i].y, expected[i].y);
+        }
+    }
+    EXPECT_TRUE(std::isnan(seen[2].y));
+}
