@@ -30,6 +30,9 @@
 #include "engine/utils/OUYA_GAMEPAD.h"
 #include "engine/utils/PS3_GAMEPAD.h"
 #include "engine/utils/XBOX_GAMEPAD.h"
+#include "engine/masks/Hitbox.h"
+#include "engine/math/Projection.h"
+#include "engine/math/Vector.h"
 #include "platform/runtime/ClassRegistry.h"
 
 namespace kestrune {
@@ -81,6 +84,11 @@ void registerEngineClasses() {
     };
     reg.add<graphics::atlas::TileAtlas>("com.kestrune.graphics.atlas.TileAtlas");
     reg.add<graphics::atlas::TextureAtlas>("com.kestrune.graphics.atlas.TextureAtlas");
+
+    // The box mask and the geometry of the mask shapes.
+    reg.add<masks::Hitbox>("com.kestrune.masks.Hitbox");
+    reg.add<math::Vector>("com.kestrune.math.Vector");
+    reg.add<math::Projection>("com.kestrune.math.Projection");
 }
 
 }  // namespace kestrune

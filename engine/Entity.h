@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
+#include <vector>
 
+#include "engine/SolidType.h"
 #include "engine/Tweener.h"
 #include "platform/display/BitmapData.h"
 #include "platform/geom/Point.h"
@@ -22,6 +25,7 @@ class Scene;
 
 // The scene's linked lists of entities (update order, render lists, type lists).
 using EntityList = std::list<std::shared_ptr<Entity>>;
+using EntityArray = std::vector<std::shared_ptr<Entity>>;
 
 class Entity : public Tweener {
 public:
@@ -88,6 +92,53 @@ public:
     virtual const std::string& get_name() const { return _name; }
     virtual const std::string& set_name(const std::string& value);
 
+    // Collision tests. (x, y) is where this entity is imagined to be, read like its position
+    // (camera included when it follows the camera); the entity is put there for the length of
+    // the test only. Against other entities the hitboxes must overlap strictly, and then the
+    // masks decide. collideRect and collidePoint share the scratch Kes::entity: a mask test
+    // must not call them.
+    virtual std::shared_ptr<Entity> collide(const std::string& type, double x, double y);
+    virtual std::shared_ptr<Entity> collideTypes(const SolidType& types, double x, double y);
+    virtual std::shared_ptr<Entity> collideWith(const std::shared_ptr<Entity>& e, double x, double y);
+    // Edges touching the rectangle count as overlapping.
+    virtual bool collideRect(double x, double y, double rx, double ry, double rw, double rh);
+    // The left and top edges are inside, the right and bottom edges outside.
+    virtual bool collidePoint(double x, double y, double px, double py);
+    // Append every hit, in type-list order, after what into already holds.
+    virtual void collideInto(const std::string& type, double x, double y, EntityArray& into);
+    virtual void collideTypesInto(const std::vector<std::string>& types, double x, double y, EntityArray& into);
+
+    virtual double distanceFrom(const Entity& e, bool hitboxes = false) const;
+    virtual double distanceToPoint(double px, double py, bool hitbox = false) const;
+    virtual double distanceToRect(double rx, double ry, double rw, double rh) const;
+
+    // Moves by whole pixels, keeping the sub-pixel remainder for the next call. With a solid
+    // type the horizontal axis moves first, then the vertical; an axis stops before the first
+    // solid entity whose moveCollide hook answers true, and the pixels it did not move are
+    // dropped. A delta that is not a finite number is ignored.
+    virtual void moveBy(double dx, double dy, const std::optional<SolidType>& solid = std::nullopt,
+                        bool stepwise = false);
+    virtual void moveTo(double tx, double ty, const std::optional<SolidType>& solid = std::nullopt,
+                        bool stepwise = false);
+    // Toward the target by at most amount pixels.
+    virtual void moveTowards(double tx, double ty, double amount, const std::optional<SolidType>& solid = std::nullopt,
+                             bool stepwise = false);
+    // Degrees, counter-clockwise on screen: 90 moves up.
+    virtual void moveAtAngle(double angle, double amount, const std::optional<SolidType>& solid = std::nullopt,
+                             bool stepwise = false);
+    // Whether a hit with e stops the movement on that axis.
+    virtual bool moveCollideX(const std::shared_ptr<Entity>& e) {
+        (void)e;
+        return true;
+    }
+    virtual bool moveCollideY(const std::shared_ptr<Entity>& e) {
+        (void)e;
+        return true;
+    }
+    // Keeps the hitbox between the bounds; when it is too wide the right (bottom) bound wins.
+    virtual void clampHorizontal(double left, double right, double margin = 0);
+    virtual void clampVertical(double top, double bottom, double margin = 0);
+
     virtual void setHitbox(int32_t width = 0, int32_t height = 0, int32_t originX = 0, int32_t originY = 0);
     // Size from o's "width" and "height"; origin from its "originX" and "originY" when it has
     // both, else from its negated "x" and "y".
@@ -120,6 +171,17 @@ protected:
 
 private:
     friend class Scene;
+    friend class TrialPlacement;
+
+    // The strict overlap of this hitbox at (x, y), taken as given, with e's hitbox where e is.
+    bool boxOverlaps(double x, double y, const Entity& e) const;
+    // After a passed box test: the masks of the two entities decide.
+    bool masksCollide(Entity& e);
+    // One axis of a sweep: moves up to |pixels| whole pixels, one at a time where a solid is near.
+    void sweep(bool horizontal, double pixels, const SolidType& solid);
+    // Whole pixels this entity can move along an axis before its hitbox could first overlap a
+    // collidable entity of the solid types (infinity when none lies ahead).
+    double clearRun(bool horizontal, double sign, const SolidType& solid) const;
 
     // Where the entity sits in one of a scene's lists, so that leaving it costs O(1).
     struct Link {

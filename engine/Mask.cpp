@@ -1,5 +1,8 @@
 #include "engine/Mask.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/Kes.h"
 #include "platform/runtime/ClassRegistry.h"
 
@@ -64,6 +67,21 @@ bool Mask::collideMask(Mask& other) {
     const Box a = boxOf(_parent), b = boxOf(other._parent);
     return a.left + a.width > b.left && a.top + a.height > b.top && a.left < b.left + b.width &&
            a.top < b.top + b.height;
+}
+
+void Mask::project(const platform::Point& axis, math::Projection& projection) const {
+    const Entity* p = _parent;
+    const double ox = p ? p->originX : 0, oy = p ? p->originY : 0;
+    const double w = p ? p->width : 0, h = p ? p->height : 0;
+    const double corners[4][2] = {{-ox, -oy}, {w - ox, -oy}, {-ox, h - oy}, {w - ox, h - oy}};
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const auto& c : corners) {
+        const double v = axis.x * c[0] + axis.y * c[1];
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    projection.min = lo;
+    projection.max = hi;
 }
 
 bool Mask::collideMasklist(Mask& other) { return other.collide(*this); }

@@ -10,22 +10,21 @@
 #include <vector>
 
 #include "engine/Entity.h"
+#include "engine/math/Projection.h"
 #include "platform/display/Graphics.h"
+#include "platform/geom/Point.h"
 #include "platform/runtime/Object.h"
 
 namespace kestrune {
-
-namespace masks {
-class Masklist;
-}
 
 class Mask : public platform::Object {
 public:
     Mask();
     ~Mask() override = default;
 
-    // The list that holds this mask, set and cleared by the list; not owned.
-    masks::Masklist* list = nullptr;
+    // The Masklist that holds this mask, set and cleared by the list; not owned. Typed as a
+    // mask so that a shape can ask its list to update without knowing the list's class.
+    Mask* list = nullptr;
 
     // A pair function of this mask, called with the other mask (always of the key's class).
     using Check = bool (*)(Mask& self, Mask& other);
@@ -44,6 +43,11 @@ public:
     virtual void debugDraw(platform::Graphics& graphics, double scaleX, double scaleY);
     // Called when the parent, or the shape's size or offset, changes.
     virtual void update() {}
+    // Writes into projection the interval the shape covers on axis, relative to the parent's
+    // position; a plain mask projects the parent's hitbox.
+    virtual void project(const platform::Point& axis, math::Projection& projection) const;
+    // The number of member masks of a list of masks; 0 for a single shape.
+    virtual int32_t get_count() const { return 0; }
 
     // This mask's key in other masks' tables: the registered dotted name of its class.
     const std::string& className() const;

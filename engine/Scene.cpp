@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Graphic.h"
 #include "engine/Kes.h"
@@ -340,6 +341,197 @@ void Scene::getLayer(int32_t layer, std::vector<std::shared_ptr<Entity>>& into) 
 
 void Scene::getAll(std::vector<std::shared_ptr<Entity>>& into) const {
     into.insert(into.end(), _update.begin(), _update.end());
+}
+
+double Scene::largestNumber() { return Kes::get_NUMBER_MAX_VALUE(); }
+
+std::shared_ptr<Entity> Scene::collideRect(const std::string& type, double rx, double ry, double rw, double rh) {
+    auto found = _types.find(type);
+    if (found == _types.end()) return nullptr;
+    for (const auto& e : found->second) {
+        if (e->collidable && e->collideRect(e->get_x(), e->get_y(), rx, ry, rw, rh)) return e;
+    }
+    return nullptr;
+}
+
+void Scene::collideRectInto(const std::string& type, double rx, double ry, double rw, double rh, EntityArray& into) {
+    auto found = _types.find(type);
+    if (found == _types.end()) return;
+    for (const auto& e : found->second) {
+        if (e->collidable && e->collideRect(e->get_x(), e->get_y(), rx, ry, rw, rh)) into.push_back(e);
+    }
+}
+
+std::shared_ptr<Entity> Scene::collidePoint(const std::string& type, double px, double py) {
+    auto found = _types.find(type);
+    if (found == _types.end()) return nullptr;
+    std::shared_ptr<Entity> top;
+    for (const auto& e : found->second) {
+        if (!e->collidable || !e->collidePoint(e->get_x(), e->get_y(), px, py)) continue;
+        if (!top || e->_layer < top->_layer) top = e;
+    }
+    return top;
+}
+
+void Scene::collidePointInto(const std::string& type, double px, double py, EntityArray& into) {
+    auto found = _types.find(type);
+    if (found == _types.end()) return;
+    for (const auto& e : found->second) {
+        if (e->collidable && e->collidePoint(e->get_x(), e->get_y(), px, py)) into.push_back(e);
+    }
+}
+
+void Scene::collideCircleInto(const std::string& type, double cx, double cy, double radius, EntityArray& into) {
+    auto found = _types.find(type);
+    if (found == _types.end()) return;
+    const double r2 = radius * radius;
+    for (const auto& e : found->second) {
+        const double dx = e->get_x() - cx, dy = e->get_y() - cy;
+        if (r2 > dx * dx + dy * dy) into.push_back(e);
+    }
+}
+
+std::shared_ptr<Entity> Scene::collideLine(const std::string& type, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                           int32_t step, platform::Point* end) {
+    // Nothing of the type can be met anywhere on the line.
+    if (_types.find(type) == _types.end()) {
+        if (end) end->setTo(x2, y2);
+        return nullptr;
+    }
+    if (step < 1) step = 1;
+    // In doubles: the differences of two Ints may not fit an Int.
+    const double ddx = static_cast<double>(x2) - x1, ddy = static_cast<double>(y2) - y1;
+    if (std::sqrt(ddx * ddx + ddy * ddy) < step) {
+        if (end) {
+            if (x1 == x2 && y1 == y2) {
+                end->setTo(x2, y2);
+                return collidePoint(type, x2, y2);
+            }
+            return collideLine(type, x1, y1, x2, y2, 1, end);
+        }
+        return collidePoint(type, x1, y1);
+    }
+    const double dx = std::fabs(ddx), dy = std::fabs(ddy);
+    double sx = x2 > x1 ? step : -step;
+    double sy = y2 > y1 ? step : -step;
+    double x = x1, y = y1;
+    auto hit = [&](const std::shared_ptr<Entity>& e) -> std::shared_ptr<Entity> {
+        if (!end) return e;
+        if (step < 2) {
+            end->setTo(x - sx, y - sy);
+            return e;
+        }
+        return collideLine(type, platform::toInt(x - sx), platform::toInt(y - sy), x2, y2, 1, end);
+    };
+    if (dx > dy) {
+        sy *= dy / dx;
+        while (sx > 0 ? x < x2 : x > x2) {
+            if (auto e = collidePoint(type, x, y)) return hit(e);
+            x += sx;
+            y += sy;
+        }
+    } else {
+        sx *= dx / dy;
+        while (sy > 0 ? y < y2 : y > y2) {
+            if (auto e = collidePoint(type, x, y)) return hit(e);
+            x += sx;
+            y += sy;
+        }
+    }
+    if (step > 1) {
+        if (!end) return collidePoint(type, x2, y2);
+        if (collidePoint(type, x2, y2)) {
+            return collideLine(type, platform::toInt(x - sx), platform::toInt(y - sy), x2, y2, 1, end);
+        }
+    }
+    if (end) end->setTo(x2, y2);
+    return nullptr;
+}
+
+std::shared_ptr<Entity> Scene::nearestToRect(const std::string& type, double rx, double ry, double rw, double rh) {
+    auto found = _types.find(type);
+    if (found == _types.end()) return nullptr;
+    double best = largestNumber();
+    std::shared_ptr<Entity> nearest;
+    for (const auto& n : found->second) {
+        const double d = squareRects(rx, ry, rw, rh, n->get_x() - n->originX, n->get_y() - n->originY, n->width,
+                                     n->height);
+        if (d < best) {
+            best = d;
+            nearest = n;
+        }
+    }
+    return nearest;
+}
+
+std::shared_ptr<Entity> Scene::nearestToEntity(const std::string& type, const Entity& e, bool hitboxes) {
+    if (hitboxes) return nearestToRect(type, e.get_x() - e.originX, e.get_y() - e.originY, e.width, e.height);
+    return nearestPosition(type, e.get_x() - e.originX, e.get_y() - e.originY, [](const Entity&) { return true; });
+}
+
+std::shared_ptr<Entity> Scene::nearestToPoint(const std::string& type, double px, double py, bool hitboxes) {
+    if (!hitboxes) return nearestPosition(type, px, py, [](const Entity&) { return true; });
+    auto found = _types.find(type);
+    if (found == _types.end()) return nullptr;
+    double best = largestNumber();
+    std::shared_ptr<Entity> nearest;
+    for (const auto& n : found->second) {
+        const double d =
+            squarePointRect(px, py, n->get_x() - n->originX, n->get_y() - n->originY, n->width, n->height);
+        if (d < best) {
+            best = d;
+            nearest = n;
+        }
+    }
+    return nearest;
+}
+
+std::shared_ptr<Entity> Scene::layerFirst(int32_t layer) const {
+    auto found = _layers.find(layer);
+    return found == _layers.end() || found->second.empty() ? nullptr : found->second.front();
+}
+
+std::shared_ptr<Entity> Scene::layerLast(int32_t layer) const {
+    auto found = _layers.find(layer);
+    return found == _layers.end() || found->second.empty() ? nullptr : found->second.back();
+}
+
+std::shared_ptr<Entity> Scene::get_farthest() const {
+    return _layerList.empty() ? nullptr : layerLast(_layerList.back());
+}
+
+std::shared_ptr<Entity> Scene::get_nearest() const {
+    return _layerList.empty() ? nullptr : layerFirst(_layerList.front());
+}
+
+void Scene::getType(const std::string& type, EntityArray& into) const {
+    auto found = _types.find(type);
+    if (found == _types.end()) return;
+    into.insert(into.end(), found->second.begin(), found->second.end());
+}
+
+double Scene::squarePointRect(double px, double py, double rx, double ry, double rw, double rh) {
+    auto sq = [](double v) { return v * v; };
+    if (px >= rx && px <= rx + rw) {
+        if (py >= ry && py <= ry + rh) return 0;
+        return py > ry ? sq(py - (ry + rh)) : sq(ry - py);
+    }
+    if (py >= ry && py <= ry + rh) return px > rx ? sq(px - (rx + rw)) : sq(rx - px);
+    const double cx = px > rx ? rx + rw : rx, cy = py > ry ? ry + rh : ry;
+    return sq(px - cx) + sq(py - cy);
+}
+
+double Scene::squareRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2) {
+    auto sq = [](double v) { return v * v; };
+    if (x1 < x2 + w2 && x2 < x1 + w1) {
+        if (y1 < y2 + h2 && y2 < y1 + h1) return 0;
+        return y1 > y2 ? sq(y1 - (y2 + h2)) : sq(y2 - (y1 + h1));
+    }
+    if (y1 < y2 + h2 && y2 < y1 + h1) return x1 > x2 ? sq(x1 - (x2 + w2)) : sq(x2 - (x1 + w1));
+    if (x1 > x2) {
+        return y1 > y2 ? sq(x1 - (x2 + w2)) + sq(y1 - (y2 + h2)) : sq(x1 - (x2 + w2)) + sq(y1 + h1 - y2);
+    }
+    return y1 > y2 ? sq(x1 + w1 - x2) + sq(y1 - (y2 + h2)) : sq(x1 + w1 - x2) + sq(y1 + h1 - y2);
 }
 
 }  // namespace kestrune

@@ -133,6 +133,61 @@ public:
     // The head of a class's recycled chain, or null.
     std::shared_ptr<Entity> recycledHead(const std::string& className) const;
 
+    // Collision searches over one type's list, head (the most recently registered) first.
+    // Entities that are not collidable are skipped, except by collideCircleInto; every *Into
+    // appends after what the array already holds.
+    // The first entity whose hitbox (or mask) at its own position overlaps the rectangle.
+    virtual std::shared_ptr<Entity> collideRect(const std::string& type, double rx, double ry, double rw, double rh);
+    // Of the entities containing the point, the one on the lowest layer (drawn on top).
+    virtual std::shared_ptr<Entity> collidePoint(const std::string& type, double px, double py);
+    // The first entity met walking the line in steps of step pixels; end, when given, receives
+    // the last free point before the hit, or (x2, y2) when nothing is met. With step 1 the end
+    // point itself is not tested.
+    virtual std::shared_ptr<Entity> collideLine(const std::string& type, int32_t x1, int32_t y1, int32_t x2,
+                                                int32_t y2, int32_t step = 1, platform::Point* end = nullptr);
+    virtual void collideRectInto(const std::string& type, double rx, double ry, double rw, double rh,
+                                 EntityArray& into);
+    virtual void collidePointInto(const std::string& type, double px, double py, EntityArray& into);
+    // Every entity of the type whose position lies strictly inside the circle.
+    virtual void collideCircleInto(const std::string& type, double cx, double cy, double radius, EntityArray& into);
+
+    // Nearest-entity searches over every entity of the type; the first found wins ties.
+    virtual std::shared_ptr<Entity> nearestToRect(const std::string& type, double rx, double ry, double rw, double rh);
+    // Without hitboxes the distance runs from e's hitbox corner to each candidate's position; e
+    // itself is a candidate when it has the type.
+    virtual std::shared_ptr<Entity> nearestToEntity(const std::string& type, const Entity& e, bool hitboxes = false);
+    // As nearestToEntity, taking only instances of T; with hitboxes any class is taken.
+    template <class T>
+    std::shared_ptr<Entity> nearestToClass(const std::string& type, const Entity& e, bool hitboxes = false);
+    virtual std::shared_ptr<Entity> nearestToPoint(const std::string& type, double px, double py,
+                                                   bool hitboxes = false);
+
+    // Views of the indexes.
+    virtual std::shared_ptr<Entity> get_first() const { return _update.empty() ? nullptr : _update.front(); }
+    // The first entity in update order that is a T (or of a subclass of T).
+    template <class T>
+    std::shared_ptr<T> classFirst() const;
+    // Head and tail of the layer's render list, or null.
+    virtual std::shared_ptr<Entity> layerFirst(int32_t layer) const;
+    virtual std::shared_ptr<Entity> layerLast(int32_t layer) const;
+    // The entity drawn last of all, over everything (tail of the lowest layer), or null.
+    virtual std::shared_ptr<Entity> get_farthest() const;
+    // The entity drawn first of all, beneath everything (head of the highest layer), or null.
+    virtual std::shared_ptr<Entity> get_nearest() const;
+    // The lowest / highest layer number in use, 0 when there is none.
+    virtual int32_t get_layerFarthest() const { return _layerList.empty() ? 0 : _layerList.back(); }
+    virtual int32_t get_layerNearest() const { return _layerList.empty() ? 0 : _layerList.front(); }
+    // Collision types that have at least one entity.
+    virtual int32_t get_uniqueTypes() const { return static_cast<int32_t>(_types.size()); }
+    // Appends the type's entities in list order.
+    virtual void getType(const std::string& type, EntityArray& into) const;
+    // Appends, in update order, every entity that is a T.
+    template <class T, class E>
+    void getClass(std::vector<std::shared_ptr<E>>& into) const;
+
+    static double squareRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2);
+    static double squarePointRect(double px, double py, double rx, double ry, double rw, double rh);
+
 protected:
     std::vector<std::shared_ptr<Entity>> _add;
     std::vector<std::shared_ptr<Entity>> _remove;
@@ -148,6 +203,11 @@ protected:
     std::unordered_map<std::string, std::shared_ptr<Entity>> _entityNames;
 
 private:
+    // Every nearest-entity search starts from the engine's largest number.
+    static double largestNumber();
+    // The nearest-entity walk without hitboxes: from (ex, ey) to each accepted candidate's position.
+    template <class Accept>
+    std::shared_ptr<Entity> nearestPosition(const std::string& type, double ex, double ey, Accept accept) const;
     // Takes the head of a class's chain, or null.
     std::shared_ptr<Entity> takeRecycled(const std::string& className);
     void insertLayer(int32_t layer);
@@ -169,6 +229,46 @@ std::shared_ptr<T> Scene::create(bool queue, Args&&... args) {
     }
     if (queue) add(e);
     return e;
+}
+
+template <class Accept>
+std::shared_ptr<Entity> Scene::nearestPosition(const std::string& type, double ex, double ey, Accept accept) const {
+    auto found = _types.find(type);
+    if (found == _types.end()) return nullptr;
+    double best = largestNumber();
+    std::shared_ptr<Entity> nearest;
+    for (const auto& n : found->second) {
+        if (!accept(*n)) continue;
+        const double dx = ex - n->get_x(), dy = ey - n->get_y();
+        const double d = dx * dx + dy * dy;
+        if (d < best) {
+            best = d;
+            nearest = n;
+        }
+    }
+    return nearest;
+}
+
+template <class T>
+std::shared_ptr<Entity> Scene::nearestToClass(const std::string& type, const Entity& e, bool hitboxes) {
+    if (hitboxes) return nearestToRect(type, e.get_x() - e.originX, e.get_y() - e.originY, e.width, e.height);
+    return nearestPosition(type, e.get_x() - e.originX, e.get_y() - e.originY,
+                           [](const Entity& n) { return dynamic_cast<const T*>(&n) != nullptr; });
+}
+
+template <class T>
+std::shared_ptr<T> Scene::classFirst() const {
+    for (const auto& e : _update) {
+        if (auto t = std::dynamic_pointer_cast<T>(e)) return t;
+    }
+    return nullptr;
+}
+
+template <class T, class E>
+void Scene::getClass(std::vector<std::shared_ptr<E>>& into) const {
+    for (const auto& e : _update) {
+        if (auto t = std::dynamic_pointer_cast<T>(e)) into.push_back(t);
+    }
 }
 
 }  // namespace kestrune
