@@ -80,23 +80,27 @@ bool Pixelmask::collidePixels(const std::function<bool(double, double)>& hits, c
     return false;
 }
 
+// Each pixel is a one-pixel box. At whole-pixel offsets a pixel meets exactly one pixel of
+// the other bitmap; at fractional offsets it meets up to two in each direction, all of which
+// are read, so that the answer does not depend on which of the two masks asks.
 bool Pixelmask::collidePixelmask(Pixelmask& other) {
-    const double px = other.left() - left(), py = other.top() - top();
-    if (!std::isfinite(px) || !std::isfinite(py)) return false;
-    const platform::Rectangle a(0, 0, _data->get_width(), _data->get_height());
-    const platform::Rectangle b(px, py, other._data->get_width(), other._data->get_height());
-    const platform::Rectangle in = a.intersection(b);
-    if (in.isEmpty()) return false;
-    const int32_t x1 = platform::floorInt(in.x + in.width + 1), y1 = platform::floorInt(in.y + in.height + 1);
-    for (int32_t x = platform::floorInt(in.x); x < x1; ++x) {
-        for (int32_t y = platform::floorInt(in.y); y < y1; ++y) {
-            if (opaque(_data->getPixel32(x, y)) &&
-                opaque(other._data->getPixel32(platform::floorInt(x - px), platform::floorInt(y - py)))) {
-                return true;
+    const double ol = other.left(), ot = other.top();
+    if (!std::isfinite(ol) || !std::isfinite(ot)) return false;
+    const auto& theirs = *other._data;
+    const detail::Box region{ol, ot, static_cast<double>(theirs.get_width()), static_cast<double>(theirs.get_height())};
+    return collidePixels(
+        [&](double x, double y) {
+            const double u = x - ol, v = y - ot;
+            const int32_t k0 = platform::floorInt(u), l0 = platform::floorInt(v);
+            const int32_t k1 = u == k0 ? k0 : k0 + 1, l1 = v == l0 ? l0 : l0 + 1;
+            for (int32_t l = l0; l <= l1; ++l) {
+                for (int32_t k = k0; k <= k1; ++k) {
+                    if (opaque(theirs.getPixel32(k, l))) return true;
+                }
             }
-        }
-    }
-    return false;
+            return false;
+        },
+        region);
 }
 
 bool Pixelmask::collideHitbox(Hitbox& other) {
