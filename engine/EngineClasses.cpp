@@ -37,6 +37,13 @@
 #include "engine/utils/PS3_GAMEPAD.h"
 #include "engine/utils/XBOX_GAMEPAD.h"
 #include "engine/masks/Hitbox.h"
+#include "engine/masks/Circle.h"
+#include "engine/masks/Grid.h"
+#include "engine/masks/Masklist.h"
+#include "engine/masks/Pixelmask.h"
+#include "engine/masks/Polygon.h"
+#include "engine/masks/SlopedGrid.h"
+#include "engine/masks/TileType.h"
 #include "engine/math/Projection.h"
 #include "engine/math/Vector.h"
 #include "platform/runtime/ClassRegistry.h"
@@ -103,6 +110,15 @@ void registerEngineClasses() {
     reg.add<utils::GestureType>("com.kestrune.utils.GestureType");
     reg.add<utils::GestureMode>("com.kestrune.utils.GestureMode");
     reg.add<utils::Gesture>("com.kestrune.utils.Gesture").initStatics = &utils::Gesture::initStatics;
+
+    // The mask shapes; their names are the keys of the collision dispatch.
+    reg.add<masks::Grid>("com.kestrune.masks.Grid");
+    reg.add<masks::SlopedGrid>("com.kestrune.masks.SlopedGrid");
+    reg.add<masks::TileType>("com.kestrune.masks.TileType");
+    reg.add<masks::Circle>("com.kestrune.masks.Circle");
+    reg.add<masks::Polygon>("com.kestrune.masks.Polygon");
+    reg.add<masks::Pixelmask>("com.kestrune.masks.Pixelmask");
+    reg.add<masks::Masklist>("com.kestrune.masks.Masklist");
 }
 
 }  // namespace kestrune

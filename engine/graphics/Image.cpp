@@ -1,5 +1,7 @@
 #include "engine/graphics/Image.h"
 
+#include "engine/masks/Polygon.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -9,6 +11,7 @@
 #include "engine/Kes.h"
 #include "engine/Screen.h"
 #include "engine/graphics/atlas/AtlasRegion.h"
+#include "engine/masks/Polygon.h"
 #include "platform/runtime/Float.h"
 
 namespace kestrune::graphics {
@@ -275,6 +278,49 @@ std::shared_ptr<Image> Image::createCircle(int32_t radius, uint32_t color, doubl
     auto bitmap = Kes::createBitmap(radius * 2, radius * 2, true, 0);
     bitmap->draw(*Kes::sprite);
     auto image = std::make_shared<Image>(ImageType::fromBitmapData(bitmap));
+    image->set_color(color);
+    image->set_alpha(alpha);
+    return image;
+}
+
+std::shared_ptr<Image> Image::createPolygon(masks::Polygon& polygon, uint32_t color, double alpha, bool fill,
+                                           int32_t thick) {
+    const double saved = polygon.get_angle();
+    polygon.set_angle(0);
+    const auto& points = polygon.get_points();
+    double minX = Kes::get_NUMBER_MAX_VALUE(), minY = minX, maxX = -minX, maxY = -minX;
+    for (const auto& p : points) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    // A polygon always has an inside, but one narrower than a pixel still needs one.
+    const int32_t w = std::max(platform::toInt(std::ceil(maxX - minX)), 1);
+    const int32_t h = std::max(platform::toInt(std::ceil(maxY - minY)), 1);
+    if (static_cast<int32_t>(color) > 0xFFFFFF) color &= 0xFFFFFF;
+    platform::Graphics& g = *Kes::sprite->get_graphics();
+    g.clear();
+    if (fill) {
+        g.beginFill(0xFFFFFF, 1);
+    } else {
+        g.lineStyle(thick, 0xFFFFFF, 1, false, platform::LineScaleMode::NORMAL, platform::CapsStyle::NONE,
+                    platform::JointStyle::MITER);
+    }
+    g.moveTo(points.back().x, points.back().y);
+    for (const auto& p : points) g.lineTo(p.x, p.y);
+    g.endFill();
+    Kes::matrix->identity();
+    Kes::matrix->translate(-minX, -minY);
+    auto bitmap = Kes::createBitmap(w, h, true, 0);
+    bitmap->draw(*Kes::sprite, Kes::matrix.get());
+    auto image = std::make_shared<Image>(ImageType::fromBitmapData(bitmap));
+    image->x = polygon.get_x() + polygon.origin.x;
+    image->y = polygon.get_y() + polygon.origin.y;
+    image->originX = image->x - polygon.minX;
+    image->originY = image->y - polygon.minY;
+    image->angle = saved;
+    polygon.set_angle(saved);
     image->set_color(color);
     image->set_alpha(alpha);
     return image;

@@ -19,6 +19,10 @@
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Rectangle.h"
 
+namespace kestrune::masks {
+class Polygon;
+}
+
 namespace kestrune::graphics {
 
 namespace atlas {
@@ -106,6 +110,10 @@ public:
     static std::shared_ptr<Image> createRect(int32_t width, int32_t height, uint32_t color = 0xFFFFFF,
                                              double alpha = 1);
     static std::shared_ptr<Image> createCircle(int32_t radius, uint32_t color = 0xFFFFFF, double alpha = 1);
+    // A picture of a polygon mask drawn unturned, then turned by the polygon's angle about its
+    // origin; filled, or outlined thick pixels wide.
+    static std::shared_ptr<Image> createPolygon(masks::Polygon& polygon, uint32_t color = 0xFFFFFF, double alpha = 1,
+                                                bool fill = true, int32_t thick = 1);
 
     const platform::FieldTable* fieldTable() const override;
 };

@@ -1,0 +1,197 @@
+#include "engine/masks/Circle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/Kes.h"
+#include "engine/masks/Grid.h"
+#include "engine/masks/MaskMath.h"
+#include "engine/masks/SlopedGrid.h"
+
+namespace kestrune::masks {
+
+namespace {
+
+void checkRadius(int32_t value) {
+    if (value < 0) throw std::invalid_argument("Circle radius cannot be negative.");
+    // The diameter is stored as a 32-bit size.
+    if (value > 0x3FFFFFFF) throw std::invalid_argument("Circle radius is too large.");
+}
+
+double distanceSquaredToSegment(double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay, len = dx * dx + dy * dy;
+    double t = len > 0 ? ((px - ax) * dx + (py - ay) * dy) / len : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double qx = ax + t * dx - px, qy = ay + t * dy - py;
+    return qx * qx + qy * qy;
+}
+
+}  // namespace
+
+Circle::Circle(int32_t radius, int32_t x, int32_t y) {
+    checkRadius(radius);
+    set_radius(radius);
+    _x = x + radius;
+    _y = y + radius;
+    setCheck("com.kestrune.Mask", [](Mask& self, Mask& other) { return static_cast<Circle&>(self).collideMask(other); });
+    setCheck("com.kestrune.masks.Circle", [](Mask& self, Mask& other) {
+        return static_cast<Circle&>(self).collideCircle(static_cast<Circle&>(other));
+    });
+    setCheck("com.kestrune.masks.Hitbox", [](Mask& self, Mask& other) {
+        return static_cast<Circle&>(self).collideHitbox(static_cast<Hitbox&>(other));
+    });
+    setCheck("com.kestrune.masks.Grid", [](Mask& self, Mask& other) {
+        return static_cast<Circle&>(self).collideGrid(static_cast<Grid&>(other));
+    });
+    setCheck("com.kestrune.masks.SlopedGrid", [](Mask& self, Mask& other) {
+        return static_cast<Circle&>(self).collideSlopedGrid(static_cast<SlopedGrid&>(other));
+    });
+}
+
+int32_t Circle::set_radius(int32_t value) {
+    if (value == _radius) return _radius;
+    checkRadius(value);
+    _radius = value;
+    _squaredRadius = static_cast<int64_t>(value) * value;
+    set_width(value * 2);
+    set_height(value * 2);
+    if (list) {
+        list->update();
+    } else if (get_parent()) {
+        update();
+    }
+    return _radius;
+}
+
+void Circle::update() {
+    Entity* p = get_parent();
+    if (!p) return;
+    p->originX = _radius - _x;
+    p->originY = _radius - _y;
+    p->width = p->height = 2 * _radius;
+    if (list) list->update();
+}
+
+void Circle::project(const platform::Point& axis, math::Projection& projection) const {
+    (void)axis;
+    projection.min = -_radius;
+    projection.max = _radius;
+}
+
+bool Circle::collideGridTile(double x1, double y1, double halfWidth, double halfHeight, double x2, double y2) const {
+    const double r = _radius;
+    const double dx = std::abs(x2 - x1);
+    if (!(dx <= halfWidth + r)) return false;  // also rejects NaN
+    const double dy = std::abs(y2 - y1);
+    if (!(dy <= halfHeight + r)) return false;
+    if (dx <= halfWidth || dy <= halfHeight) return true;
+    const double ex = dx - halfWidth, ey = dy - halfHeight;
+    return ex * ex + ey * ey <= static_cast<double>(_squaredRadius);
+}
+
+bool Circle::hitsBox(double left, double top, double width, double height) const {
+    return collideGridTile(left + width * 0.5, top + height * 0.5, width * 0.5, height * 0.5, centerX(), centerY());
+}
+
+bool Circle::collideCircle(Circle& other) {
+    const double rr = static_cast<double>(_radius) + other._radius;
+    const double dx = centerX() - other.centerX(), dy = centerY() - other.centerY();
+    return rr * rr > dx * dx + dy * dy;
+}
+
+bool Circle::collideHitbox(Hitbox& other) {
+    return hitsBox(detail::parentX(other) + other.get_x(), detail::parentY(other) + other.get_y(), other.get_width(),
+                   other.get_height());
+}
+
+bool Circle::collideMask(Mask& other) {
+    const detail::Box b = detail::parentBox(other);
+    return hitsBox(b.left, b.top, b.width, b.height);
+}
+
+bool Circle::collideGrid(Grid& grid) {
+    const double gx = grid.gridLeft(), gy = grid.gridTop();
+    const double tw = grid.get_tileWidth(), th = grid.get_tileHeight(), r = _radius;
+    const double cx = centerX(), cy = centerY();
+    if (!std::isfinite(cx - gx) || !std::isfinite(cy - gy)) return false;
+    const int32_t c0 = std::max(platform::floorInt((cx - gx - r) / tw), 0);
+    const int32_t r0 = std::max(platform::floorInt((cy - gy - r) / th), 0);
+    const int32_t c1 = std::min(platform::toInt(std::ceil((cx - gx + r) / tw)), grid.columns);
+    const int32_t r1 = std::min(platform::toInt(std::ceil((cy - gy + r) / th)), grid.rows);
+    for (int32_t row = r0; row < r1; ++row) {
+        for (int32_t column = c0; column < c1; ++column) {
+            if (grid.getTileXY(column, row) &&
+                collideGridTile(gx + column * tw + tw * 0.5, gy + row * th + th * 0.5, tw * 0.5, th * 0.5, cx, cy)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A slope cell is tested as the convex part of the cell on the solid side of its line: the
+// circle collides when its centre lies in that part or an edge of it lies within the radius.
+// (Testing the centre against the unbounded line alone lets circles that lie beyond the cell's
+// corner collide.)
+bool Circle::collideSlopedGrid(SlopedGrid& grid) {
+    const double gx = grid.gridLeft(), gy = grid.gridTop();
+    const double tw = grid.get_tileWidth(), th = grid.get_tileHeight(), r = _radius;
+    const double cx = centerX(), cy = centerY(), rr = static_cast<double>(_squaredRadius);
+    if (!std::isfinite(cx - gx) || !std::isfinite(cy - gy)) return false;
+    const int32_t c0 = std::max(platform::floorInt((cx - gx - r) / tw), 0);
+    const int32_t r0 = std::max(platform::floorInt((cy - gy - r) / th), 0);
+    const int32_t c1 = std::min(platform::toInt(std::ceil((cx - gx + r) / tw)), grid.columns);
+    const int32_t r1 = std::min(platform::toInt(std::ceil((cy - gy + r) / th)), grid.rows);
+    for (int32_t row = r0; row < r1; ++row) {
+        for (int32_t column = c0; column < c1; ++column) {
+            const SlopedGrid::Tile& tile = grid.cell(column, row);
+            const double tx = gx + column * tw, ty = gy + row * th;
+            if (tile.type == TileType::Solid) {
+                if (collideGridTile(tx + tw * 0.5, ty + th * 0.5, tw * 0.5, th * 0.5, cx, cy)) return true;
+                continue;
+            }
+            if (tile.type != TileType::AboveSlope && tile.type != TileType::BelowSlope) continue;
+            // Signed side of the line, negative or zero on the solid side.
+            const double ey = tile.slope * tw, y1 = ty + tile.yOffset;
+            const double sign = tile.type == TileType::AboveSlope ? 1 : -1;
+            const auto side = [&](double px, double py) { return sign * (tw * (py - y1) - ey * (px - tx)); };
+            // Clip the cell's corners to the solid side (one half-plane over a convex quad).
+            const double corners[4][2] = {{tx, ty}, {tx + tw, ty}, {tx + tw, ty + th}, {tx, ty + th}};
+            double poly[8][2];
+            int n = 0;
+            for (int i = 0; i < 4; ++i) {
+                const double* p = corners[i];
+                const double* q = corners[(i + 1) % 4];
+                const double sp = side(p[0], p[1]), sq = side(q[0], q[1]);
+                if (sp <= 0) {
+                    poly[n][0] = p[0];
+                    poly[n][1] = p[1];
+                    ++n;
+                }
+                if ((sp < 0 && sq > 0) || (sp > 0 && sq < 0)) {
+                    const double t = sp / (sp - sq);
+                    poly[n][0] = p[0] + t * (q[0] - p[0]);
+                    poly[n][1] = p[1] + t * (q[1] - p[1]);
+                    ++n;
+                }
+            }
+            if (n == 0) continue;
+            const bool centreInCell = cx >= tx && cx <= tx + tw && cy >= ty && cy <= ty + th;
+            if (centreInCell && side(cx, cy) <= 0) return true;
+            for (int i = 0; i < n; ++i) {
+                const double* p = poly[i];
+                const double* q = poly[(i + 1) % n];
+                if (distanceSquaredToSegment(cx, cy, p[0], p[1], q[0], q[1]) <= rr) return true;
+            }
+        }
+    }
+    return false;
+}
+
+void Circle::debugDraw(platform::Graphics& graphics, double scaleX, double scaleY) {
+    const double camX = Kes::camera ? Kes::camera->x : 0, camY = Kes::camera ? Kes::camera->y : 0;
+    graphics.drawCircle((centerX() - camX) * scaleX, (centerY() - camY) * scaleY, _radius * scaleX);
+}
+
+}  // namespace kestrune::masks

@@ -1,0 +1,290 @@
+#include "engine/masks/Grid.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "engine/Kes.h"
+#include "engine/masks/MaskMath.h"
+#include "engine/masks/Pixelmask.h"
+
+namespace kestrune::masks {
+
+namespace {
+
+std::vector<std::string> split(const std::string& s, const std::string& sep) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = s.find(sep, start);
+        if (at == std::string::npos) {
+            pieces.push_back(s.substr(start));
+            return pieces;
+        }
+        pieces.push_back(s.substr(start, at - start));
+        start = at + sep.size();
+    }
+}
+
+// Leading blanks, an optional sign, then decimal digits, or hexadecimal digits after 0x/0X;
+// reading stops at the first other character. Only the sign of the value matters to a cell,
+// so long digit strings saturate instead of wrapping.
+bool parseCell(const std::string& piece, bool& solid) {
+    size_t i = 0;
+    while (i < piece.size() && std::isspace(static_cast<unsigned char>(piece[i]))) ++i;
+    bool negative = false;
+    if (i < piece.size() && (piece[i] == '+' || piece[i] == '-')) negative = piece[i++] == '-';
+    int base = 10;
+    if (i + 1 < piece.size() && piece[i] == '0' && (piece[i + 1] == 'x' || piece[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    bool any = false, nonZero = false;
+    for (; i < piece.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(piece[i]);
+        const bool digit = base == 10 ? std::isdigit(c) != 0 : std::isxdigit(c) != 0;
+        if (!digit) break;
+        any = true;
+        if (c != '0') nonZero = true;
+    }
+    if (!any) return false;
+    solid = nonZero && !negative;
+    return true;
+}
+
+void checkSeparators(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) throw std::invalid_argument("Grid separators cannot be empty.");
+}
+
+}  // namespace
+
+Grid::Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x, int32_t y) {
+    // Negative sizes would make negative cell steps and counts: refused like zero ones.
+    if (width <= 0 || height <= 0 || tileWidth <= 0 || tileHeight <= 0) {
+        throw std::invalid_argument("Illegal Grid, sizes cannot be 0.");
+    }
+    columns = width / tileWidth;
+    rows = height / tileHeight;
+    _tile = platform::Rectangle(0, 0, tileWidth, tileHeight);
+    _width = width;
+    _height = height;
+    _x = x;
+    _y = y;
+    setCheck("com.kestrune.Mask", [](Mask& self, Mask& other) { return static_cast<Grid&>(self).collideMask(other); });
+    setCheck("com.kestrune.masks.Hitbox", [](Mask& self, Mask& other) {
+        return static_cast<Grid&>(self).collideHitbox(static_cast<Hitbox&>(other));
+    });
+    setCheck("com.kestrune.masks.Pixelmask", [](Mask& self, Mask& other) {
+        return static_cast<Grid&>(self).collidePixelmask(static_cast<Pixelmask&>(other));
+    });
+    setCheck("com.kestrune.masks.Grid", [](Mask& self, Mask& other) {
+        return static_cast<Grid&>(self).collideGrid(static_cast<Grid&>(other));
+    });
+    data.assign(rows, std::vector<bool>(columns, false));
+}
+
+int32_t Grid::toColumn(int32_t v) const {
+    return usePositions ? platform::floorInt(static_cast<double>(v) / get_tileWidth()) : v;
+}
+int32_t Grid::toRow(int32_t v) const {
+    return usePositions ? platform::floorInt(static_cast<double>(v) / get_tileHeight()) : v;
+}
+
+void Grid::setTile(int32_t column, int32_t row, bool solid) { setTileXY(toColumn(column), toRow(row), solid); }
+
+void Grid::setTileXY(int32_t column, int32_t row, bool solid) {
+    if (!checkTile(column, row)) return;
+    data[row][column] = solid;
+}
+
+void Grid::clearTile(int32_t column, int32_t row) { setTile(column, row, false); }
+
+bool Grid::checkTile(int32_t column, int32_t row) const {
+    return column >= 0 && column < columns && row >= 0 && row < rows;
+}
+
+bool Grid::getTile(int32_t column, int32_t row) const { return getTileXY(toColumn(column), toRow(row)); }
+
+bool Grid::getTileXY(int32_t column, int32_t row) const { return checkTile(column, row) && data[row][column]; }
+
+void Grid::setRect(int32_t column, int32_t row, int32_t width, int32_t height, bool solid) {
+    if (usePositions) {
+        column = toColumn(column);
+        row = toRow(row);
+        width = toColumn(width);
+        height = toRow(height);
+    }
+    // Only the cells inside the grid are visited, however large the rectangle.
+    const int64_t c0 = std::max<int64_t>(column, 0), r0 = std::max<int64_t>(row, 0);
+    const int64_t c1 = std::min<int64_t>(static_cast<int64_t>(column) + width, columns);
+    const int64_t r1 = std::min<int64_t>(static_cast<int64_t>(row) + height, rows);
+    for (int64_t r = r0; r < r1; ++r) {
+        for (int64_t c = c0; c < c1; ++c) setTileXY(static_cast<int32_t>(c), static_cast<int32_t>(r), solid);
+    }
+}
+
+void Grid::clearRect(int32_t column, int32_t row, int32_t width, int32_t height) {
+    setRect(column, row, width, height, false);
+}
+
+void Grid::loadFromString(const std::string& str, const std::string& columnSep, const std::string& rowSep) {
+    checkSeparators(columnSep, rowSep);
+    const auto lines = split(str, rowSep);
+    for (size_t y = 0; y < lines.size(); ++y) {
+        if (lines[y].empty()) continue;
+        const auto cells = split(lines[y], columnSep);
+        for (size_t x = 0; x < cells.size(); ++x) {
+            if (cells[x].empty()) continue;
+            bool solid = false;
+            if (!parseCell(cells[x], solid)) solid = false;
+            if (x < static_cast<size_t>(columns) && y < static_cast<size_t>(rows)) data[y][x] = solid;
+        }
+    }
+}
+
+void Grid::loadFrom2DArray(const std::vector<std::vector<int32_t>>& array) {
+    if (array.empty()) return;
+    const size_t width = array[0].size();
+    for (size_t y = 0; y < array.size(); ++y) {
+        for (size_t x = 0; x < width; ++x) {
+            const bool solid = x < array[y].size() && array[y][x] > 0;
+            if (x < static_cast<size_t>(columns) && y < static_cast<size_t>(rows)) data[y][x] = solid;
+        }
+    }
+}
+
+std::string Grid::saveToString(const std::string& columnSep, const std::string& rowSep, const std::string& solid,
+                               const std::string& empty) const {
+    std::string out;
+    for (int32_t r = 0; r < rows; ++r) {
+        if (r > 0) out += rowSep;
+        for (int32_t c = 0; c < columns; ++c) {
+            if (c > 0) out += columnSep;
+            out += data[r][c] ? solid : empty;
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<Grid> Grid::clone() const {
+    auto g = std::make_shared<Grid>(_width, _height, get_tileWidth(), get_tileHeight(), _x, _y);
+    g->data = data;
+    return g;
+}
+
+bool Grid::collideBox(double x, double y, double width, double height) const {
+    const double rx = x - left(), ry = y - top();
+    if (!std::isfinite(width) || !std::isfinite(height)) return false;
+    int32_t c0, c1, r0, r1;
+    if (!detail::cellRange(rx, rx + width - 1, get_tileWidth(), columns, c0, c1)) return false;
+    if (!detail::cellRange(ry, ry + height - 1, get_tileHeight(), rows, r0, r1)) return false;
+    for (int32_t r = r0; r <= r1; ++r) {
+        for (int32_t c = c0; c <= c1; ++c) {
+            if (data[r][c]) return true;
+        }
+    }
+    return false;
+}
+
+bool Grid::collideHitbox(Hitbox& other) {
+    return collideBox(detail::parentX(other) + other.get_x(), detail::parentY(other) + other.get_y(),
+                      other.get_width(), other.get_height());
+}
+
+// The grid is placed by its own offset here as well, so that it stands in the same place inside
+// a Masklist (whose box is what the parent's origin holds) as when it is the entity's mask.
+bool Grid::collideMask(Mask& other) {
+    const detail::Box b = detail::parentBox(other);
+    return collideBox(b.left, b.top, b.width, b.height);
+}
+
+bool Grid::collideGrid(Grid& other) {
+    Grid& a = *this;
+    Grid& b = other;
+    const double aLeft = a.left(), aTop = a.top(), aRight = aLeft + a._width, aBottom = aTop + a._height;
+    const double bLeft = b.left(), bTop = b.top(), bRight = bLeft + b._width, bBottom = bTop + b._height;
+    if (!std::isfinite(aLeft) || !std::isfinite(aTop) || !std::isfinite(bLeft) || !std::isfinite(bTop)) return false;
+    if (aRight < bLeft || aLeft > bRight || bTop > aBottom || aTop > bBottom) return false;
+    const double left = std::max(aLeft, bLeft), right = std::min(aRight, bRight);
+    const double top = std::max(aTop, bTop), bottom = std::min(aBottom, bBottom);
+
+    const bool refAX = b.get_tileWidth() > a.get_tileWidth();
+    const double stepX = refAX ? a.get_tileWidth() : b.get_tileWidth();
+    const double refLeft = refAX ? aLeft : bLeft;
+    const double startX = refLeft + platform::floorInt((left - refLeft) / stepX) * stepX;
+    const bool refAY = b.get_tileHeight() > a.get_tileHeight();
+    const double stepY = refAY ? a.get_tileHeight() : b.get_tileHeight();
+    const double refTop = refAY ? aTop : bTop;
+    const double startY = refTop + platform::floorInt((top - refTop) / stepY) * stepY;
+
+    const auto cell = [](double offset, double size) { return platform::floorInt(offset / size); };
+    for (double y = startY; y < bottom; y += stepY) {
+        const int32_t a1 = cell(y - aTop, a.get_tileHeight()), a1e = cell(y - aTop + stepY - 1, a.get_tileHeight());
+        const int32_t b1 = cell(y - bTop, b.get_tileHeight()), b1e = cell(y - bTop + stepY - 1, b.get_tileHeight());
+        for (double x = startX; x < right; x += stepX) {
+            const int32_t a0 = cell(x - aLeft, a.get_tileWidth()), a0e = cell(x - aLeft + stepX - 1, a.get_tileWidth());
+            const int32_t b0 = cell(x - bLeft, b.get_tileWidth()), b0e = cell(x - bLeft + stepX - 1, b.get_tileWidth());
+            if ((a.getTileXY(a0, a1) && b.getTileXY(b0, b1)) || (a.getTileXY(a0e, a1) && b.getTileXY(b0e, b1)) ||
+                (a.getTileXY(a0, a1e) && b.getTileXY(b0, b1e)) || (a.getTileXY(a0e, a1e) && b.getTileXY(b0e, b1e))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Grid::collidePixelmask(Pixelmask& other) {
+    return other.collidePixels([this](double x, double y) { return collideBox(x, y, 1, 1); },
+                               {left(), top(), static_cast<double>(_width), static_cast<double>(_height)});
+}
+
+void Grid::squareProjection(const platform::Point& axis, platform::Point& point) const {
+    if (axis.y > axis.x) {
+        point.x = axis.x;
+        point.y = axis.y;
+    } else {
+        point.x = axis.y;
+        point.y = axis.x;
+    }
+}
+
+void Grid::debugDraw(platform::Graphics& graphics, double scaleX, double scaleY) {
+    const double tw = get_tileWidth(), th = get_tileHeight();
+    const double cellW = tw * scaleX, cellH = th * scaleY;
+    const double camX = Kes::camera ? Kes::camera->x : 0, camY = Kes::camera ? Kes::camera->y : 0;
+    const double gx = left() - camX, gy = top() - camY;
+    if (!std::isfinite(gx) || !std::isfinite(gy)) return;
+    int32_t c0 = platform::floorInt(-gx / tw), r0 = platform::floorInt(-gy / th);
+    int64_t c1 = static_cast<int64_t>(c0) + platform::toInt(std::ceil(Kes::width / tw)) + 1;
+    int64_t r1 = static_cast<int64_t>(r0) + 1 + platform::toInt(std::ceil(Kes::height / th));
+    if (c0 > columns || r0 > rows || c1 < 0 || r1 < 0) return;
+    c0 = std::max(c0, 0);
+    r0 = std::max(r0, 0);
+    c1 = std::min<int64_t>(c1, columns);
+    r1 = std::min<int64_t>(r1, rows);
+    double y = (th * r0 + gy) * scaleY;
+    for (int32_t r = r0; r < r1; ++r) {
+        double x = (gx + tw * c0) * scaleX;
+        for (int32_t c = c0; c < c1; ++c) {
+            if (data[r][c]) {
+                graphics.lineStyle(1, 0xFFFFFF, 0.3);
+                graphics.drawRect(x, y, cellW, cellH);
+                const auto edge = [&](double x0, double y0, double x1, double y1) {
+                    graphics.lineStyle(1, 0x0000FF);
+                    graphics.moveTo(x0, y0);
+                    graphics.lineTo(x1, y1);
+                };
+                if (c < columns - 1 && !data[r][c + 1]) edge(x + cellW, y, x + cellW, y + cellH);
+                if (c > 0 && !data[r][c - 1]) edge(x, y, x, y + cellH);
+                if (r < rows - 1 && !data[r + 1][c]) edge(x, y + cellH, x + cellW, y + cellH);
+                if (r > 0 && !data[r - 1][c]) edge(x, y, x + cellW, y);
+            }
+            x += cellW;
+        }
+        y += cellH;
+    }
+}
+
+}  // namespace kestrune::masks

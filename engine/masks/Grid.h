@@ -1,0 +1,77 @@
+#pragma once
+// A tile map for collision: columns x rows cells of tileWidth x tileHeight pixels, each solid
+// or empty, placed at the box offset from the parent. Tests boxes and other grids cell by cell,
+// loads and saves its cells as text or tables of numbers, and draws its solid cells for the
+// debug console. The parent is borrowed, as for every mask.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/masks/Hitbox.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
+#include "platform/runtime/Float.h"
+
+namespace kestrune::masks {
+
+class Pixelmask;
+
+class Grid : public Hitbox {
+public:
+    // Every size must be positive: "Illegal Grid, sizes cannot be 0." otherwise.
+    Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x = 0, int32_t y = 0);
+
+    // When true the tile-access operations take pixel positions relative to the grid.
+    bool usePositions = false;
+    int32_t columns;
+    int32_t rows;
+    // data[row][column].
+    std::vector<std::vector<bool>> data;
+
+    bool collideMask(Mask& other) override;
+    bool collideHitbox(Hitbox& other) override;
+    void debugDraw(platform::Graphics& graphics, double scaleX, double scaleY) override;
+
+    // Cells outside the grid are ignored when set and read as empty.
+    virtual void setTile(int32_t column = 0, int32_t row = 0, bool solid = true);
+    virtual void setTileXY(int32_t column = 0, int32_t row = 0, bool solid = true);
+    virtual void clearTile(int32_t column = 0, int32_t row = 0);
+    virtual bool checkTile(int32_t column, int32_t row) const;
+    virtual bool getTile(int32_t column = 0, int32_t row = 0) const;
+    virtual bool getTileXY(int32_t column = 0, int32_t row = 0) const;
+    virtual void setRect(int32_t column = 0, int32_t row = 0, int32_t width = 1, int32_t height = 1, bool solid = true);
+    virtual void clearRect(int32_t column = 0, int32_t row = 0, int32_t width = 1, int32_t height = 1);
+
+    // Cells by text: pieces between separators, a number greater than 0 makes a cell solid.
+    // Empty separators are refused (std::invalid_argument).
+    virtual void loadFromString(const std::string& str, const std::string& columnSep = ",",
+                                const std::string& rowSep = "\n");
+    virtual void loadFrom2DArray(const std::vector<std::vector<int32_t>>& array);
+    virtual std::string saveToString(const std::string& columnSep = ",", const std::string& rowSep = "\n",
+                                     const std::string& solid = "true", const std::string& empty = "false") const;
+    virtual std::shared_ptr<Grid> clone() const;
+
+    virtual int32_t get_tileWidth() const { return platform::toInt(_tile.width); }
+    virtual int32_t get_tileHeight() const { return platform::toInt(_tile.height); }
+
+    // The opaque pixels of the other mask against the solid cells.
+    virtual bool collidePixelmask(Pixelmask& other);
+    virtual bool collideGrid(Grid& other);
+    // The smaller component of axis goes to point.x.
+    virtual void squareProjection(const platform::Point& axis, platform::Point& point) const;
+
+    // A box in world pixels against the solid cells: a box whose right or bottom edge lies on a
+    // cell boundary does not reach the next cell.
+    bool collideBox(double x, double y, double width, double height) const;
+    double gridLeft() const { return left(); }
+    double gridTop() const { return top(); }
+
+private:
+    int32_t toColumn(int32_t v) const;
+    int32_t toRow(int32_t v) const;
+
+    platform::Rectangle _tile;
+};
+
+}  // namespace kestrune::masks

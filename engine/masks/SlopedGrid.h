@@ -1,0 +1,72 @@
+#pragma once
+// A tile map whose cells are empty, solid, or cut by a straight slope line with the solid part
+// above or below it. Tests points and boxes (plain masks and hitboxes) against the cells; a
+// Circle tests itself against it. The parent is borrowed, as for every mask.
+#include <cstdint>
+#include <vector>
+
+#include "engine/masks/Hitbox.h"
+#include "engine/masks/TileType.h"
+#include "platform/geom/Rectangle.h"
+#include "platform/runtime/Float.h"
+
+namespace kestrune::masks {
+
+class SlopedGrid : public Hitbox {
+public:
+    // One cell: its kind; the line's change of y per pixel to the right (y grows downward); the
+    // pixels from the cell's top edge to the line's left end.
+    struct Tile {
+        TileType type = TileType::Empty;
+        double slope = 0;
+        double yOffset = 0;
+    };
+    static const Tile _emptyTile;
+
+    // Every size must be positive: "Illegal Grid, sizes cannot be 0." otherwise.
+    SlopedGrid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x = 0, int32_t y = 0);
+
+    bool usePositions = false;
+    int32_t columns;
+    int32_t rows;
+    std::vector<std::vector<Tile>> data;  // data[row][column]
+
+    bool collideMask(Mask& other) override;
+    bool collideHitbox(Hitbox& other) override;
+    void debugDraw(platform::Graphics& graphics, double scaleX, double scaleY) override;
+
+    // A point in world pixels.
+    virtual bool collidePoint(double x, double y) const;
+    // The slope test of one cell whose top-left corner is (cellX, cellY). A flat line (slope 0)
+    // splits the cell at yOffset like any other.
+    virtual bool collidePointInSlope(double cellX, double cellY, double pointX, double pointY, const Tile& tile) const;
+    // The yOffset argument is a fraction of the tile height; the corner kinds ignore slope and
+    // yOffset and run corner to corner. A slope or offset that is not a number is refused.
+    virtual void setTile(int32_t column = 0, int32_t row = 0, TileType type = TileType::Solid, double slope = 0,
+                         double yOffset = 0);
+    virtual void clearTile(int32_t column = 0, int32_t row = 0);
+    virtual bool checkTile(int32_t column, int32_t row) const;
+    virtual const Tile& getTile(int32_t column = 0, int32_t row = 0) const;
+    virtual void setRect(int32_t column = 0, int32_t row = 0, int32_t width = 1, int32_t height = 1,
+                         TileType type = TileType::Solid, double slope = 0, double yOffset = 0);
+    virtual void clearRect(int32_t column = 0, int32_t row = 0, int32_t width = 1, int32_t height = 1);
+    virtual int32_t get_tileWidth() const { return platform::toInt(_tile.width); }
+    virtual int32_t get_tileHeight() const { return platform::toInt(_tile.height); }
+    // A box in world pixels against the grid placed with its top-left corner at (gridX, gridY).
+    virtual bool collideBox(double x, double y, double width, double height, double gridX, double gridY) const;
+
+    // True when (px, py) lies strictly below the tile's line in the cell at (cellX, cellY).
+    bool below(double cellX, double cellY, double px, double py, const Tile& tile) const;
+    const Tile& cell(int32_t column, int32_t row) const;
+    double gridLeft() const { return left(); }
+    double gridTop() const { return top(); }
+
+private:
+    int32_t toColumn(int32_t v) const;
+    int32_t toRow(int32_t v) const;
+    void store(int32_t column, int32_t row, TileType type, double slope, double yOffset);
+
+    platform::Rectangle _tile;
+};
+
+}  // namespace kestrune::masks
