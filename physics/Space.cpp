@@ -1,0 +1,74 @@
+#include "physics/Space.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "physics/Body.h"
+#include "physics/Box2DBridge.h"
+
+namespace physics {
+
+Space::Space(Vec2 gravity) : world_(std::make_unique<World>()) {
+    set_gravity(gravity);
+    // A sleeping body would drop the impulses given without waking it and keep stale contacts
+    // while it is moved by hand; the worlds here are small enough to keep everything awake.
+    world_->world.SetAllowSleeping(false);
+}
+
+Space::~Space() {
+    for (const auto& body : bodies_) body->detach();
+}
+
+void Space::step(double deltaTime, int32_t velocityIterations, int32_t positionIterations) {
+    if (!(deltaTime > 0) || deltaTime > MAX_MAGNITUDE) {
+        throw std::invalid_argument("Space.step: the time step must be finite and > 0");
+    }
+    if (velocityIterations < 0 || positionIterations < 0) {
+        throw std::invalid_argument("Space.step: the iteration counts must not be negative");
+    }
+    world_->world.Step(static_cast<float>(deltaTime), velocityIterations, positionIterations);
+
+    for (const auto& body : bodies_) body->arbiters_.clear();
+    for (b2Contact* contact = world_->world.GetContactList(); contact; contact = contact->GetNext()) {
+        if (!contact->IsTouching() || !contact->IsEnabled()) continue;
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        auto* bodyA = reinterpret_cast<Body*>(fa->GetBody()->GetUserData().pointer);
+        auto* bodyB = reinterpret_cast<Body*>(fb->GetBody()->GetUserData().pointer);
+        auto* shapeA = reinterpret_cast<Shape*>(fa->GetUserData().pointer);
+        auto* shapeB = reinterpret_cast<Shape*>(fb->GetUserData().pointer);
+        b2WorldManifold manifold;
+        contact->GetWorldManifold(&manifold);
+        int count = contact->GetManifold()->pointCount;
+        b2Vec2 point(0.0f, 0.0f);
+        for (int i = 0; i < count; ++i) point += (1.0f / static_cast<float>(count)) * manifold.points[i];
+        Arbiter arbiter(bodyA, bodyB, shapeA, shapeB, {manifold.normal.x, manifold.normal.y}, fromB2(point));
+        bodyA->arbiters_.push_back(arbiter);
+        bodyB->arbiters_.push_back(arbiter);
+    }
+}
+
+Vec2 Space::get_gravity() const { return fromB2(world_->world.GetGravity()); }
+
+Vec2 Space::set_gravity(Vec2 gravity) {
+    checkedVec("Space.set_gravity", gravity);
+    world_->world.SetGravity(toB2(gravity));
+    return gravity;
+}
+
+void Space::add(const std::shared_ptr<Body>& body) {
+    body->attach(*this);
+    bodies_.push_back(body);
+}
+
+void Space::remove(Body& body) {
+    body.detach();
+    for (const auto& other : bodies_) {
+        std::erase_if(other->arbiters_, [&](const Arbiter& a) { return a.get_body1() == &body || a.get_body2() == &body; });
+    }
+    // Last: this may drop the last reference but one (the caller keeps the body alive).
+    std::erase_if(bodies_, [&](const std::shared_ptr<Body>& b) { return b.get() == &body; });
+}
+
+}  // namespace physics
