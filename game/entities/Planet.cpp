@@ -60,10 +60,10 @@ physics::Vec2 Planet::computeGravity(const physics::Body& pulled) const {
     const physics::ClosestPoints nearest = physics::Geom::closestPoints(probe, *body);
     if (!(nearest.distance <= RANGE)) return {};
 
-    // Outside, toward the nearest surface point; on or inside a disc that direction is gone or
-    // points out, so toward the disc's centre instead.
-    physics::Vec2 v = nearest.distance > 0 ? nearest.point2.sub(nearest.point1) : nearest.normal;
-    v.normalise();
+    // Along the line of centres toward the nearest disc's centre: outside it this is the way to
+    // the nearest surface point, and it stays defined (and inward) on and inside the surface,
+    // where the difference of the two closest points vanishes or points out.
+    physics::Vec2 v = nearest.normal;
     const double d = std::max(nearest.distance, MIN_DISTANCE);
     v.set_length(pulled.get_mass() * GRAVITY / (d * d));
     return v;

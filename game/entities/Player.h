@@ -17,9 +17,9 @@ class Planet;
 
 class Player : public kestrune::Entity {
 public:
-    static constexpr double RADIUS = 10;        // px
-    static constexpr double WALK_STEP = 2;      // px along the surface per grounded update
-    static constexpr double JUMP = -0.0525;     // jump impulse per unit of the planet's pull
+    static constexpr double RADIUS = 10;         // px
+    static constexpr double WALK_STEP = 2;       // px along the surface per grounded update
+    static constexpr double JUMP = -0.0525;      // jump impulse per unit of the planet's pull
     static constexpr int32_t JUMP_COOLDOWN = 4;  // grounded updates before SPACE counts again
 
     Player();

@@ -26,7 +26,7 @@ class GameScene : public kestrune::Scene {
 public:
     // Spread of the planets' distances from the origin: each lies at 300 + r x MIN_DIST.
     static constexpr int32_t MIN_DIST = 200;
-    static constexpr double BHRADIUS = 400;  // px, the black hole's orbit around the origin
+    static constexpr double BHRADIUS = 400;     // px, the black hole's orbit around the origin
     static constexpr double STEP = 1.0 / 60.0;  // s of physics per update, whatever the frame
 
     explicit GameScene(std::shared_ptr<PostProcess> blackHole);
