@@ -1,9 +1,13 @@
 #include "game/GameClasses.h"
 
 #include "game/DocumentClass.h"
+#include "game/Global.h"
 #include "game/Main.h"
 #include "game/PostProcess.h"
 #include "game/Shader.h"
+#include "game/entities/Planet.h"
+#include "game/entities/Player.h"
+#include "game/scenes/GameScene.h"
 #include "platform/runtime/ClassRegistry.h"
 
 void registerGameClasses() {
@@ -21,4 +25,10 @@ void registerGameClasses() {
     // The post-processing effect and its shader program.
     reg.add<PostProcess>("PostProcess");
     reg.add<Shader>("Shader");
+
+    // The scene, its entities and the planets' shared material.
+    reg.add<scenes::GameScene>("scenes.GameScene");
+    reg.add<entities::Player>("entities.Player").create = [] { return std::make_shared<entities::Player>(); };
+    reg.add<entities::Planet>("entities.Planet");
+    reg.add<Global>("Global").initStatics = &Global::initStatics;
 }

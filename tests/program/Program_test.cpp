@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -36,10 +37,18 @@ TEST(Program, TheGameDrawsFramesAndExitsWithZeroWhenItsWindowIsClosed) {
         << "no window appeared";
     ASSERT_NE(window, 0u) << "the game ended early:\n" << game.err();
 
-    // Frames are being drawn: the window shows the stage colour.
-    std::optional<uint32_t> centre;
-    EXPECT_TRUE(waitUntil([&] { return (centre = x.pixel(window, 320, 240)) == 0x333333u; }))
-        << std::hex << centre.value_or(0xDEADBEEF);
+    // Frames of the world are being drawn: a grid over the window finds the starfield, planets
+    // and the player in many colours, where a stalled or black window would show one or two.
+    std::set<uint32_t> colours;
+    EXPECT_TRUE(waitUntil([&] {
+        colours.clear();
+        for (int py = 20; py < 480; py += 40) {
+            for (int px = 20; px < 640; px += 40) {
+                if (auto c = x.pixel(window, px, py)) colours.insert(*c);
+            }
+        }
+        return colours.size() >= 8;
+    })) << colours.size() << " colours";
     EXPECT_TRUE(game.running());
 
     x.requestClose(window);
