@@ -108,6 +108,16 @@ public:
     static std::shared_ptr<Image> createCircle(int32_t radius, uint32_t color = 0xFFFFFF, double alpha = 1);
 
     const platform::FieldTable* fieldTable() const override;
+
+protected:
+    // A picture a subclass made itself: its bitmap and, on the hardware path, a region of a sheet
+    // of that bitmap. The software set-up (display bitmap, colour transform, buffer) runs on both
+    // paths and blit is left true; the subclass chooses the path afterwards.
+    struct PreparedSource {
+        std::shared_ptr<platform::BitmapData> bitmap;
+        std::shared_ptr<atlas::AtlasRegion> region;
+    };
+    explicit Image(const PreparedSource& prepared);
 };
 
 }  // namespace kestrune::graphics
