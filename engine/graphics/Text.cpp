@@ -10,8 +10,8 @@
 #include "engine/graphics/atlas/AtlasData.h"
 #include "engine/graphics/atlas/AtlasRegion.h"
 #include "platform/app/Assets.h"
-#include "platform/text/FontRegistry.h"
 #include "platform/runtime/Float.h"
+#include "platform/text/FontRegistry.h"
 
 namespace kestrune::graphics {
 
@@ -215,8 +215,8 @@ void Text::updateTextBuffer() {
         _height = std::min(std::max(_height, textHeight), kMaxSide);
     }
     if (_width > _source->get_width() || _height > _source->get_height()) {
-        _source = Kes::createBitmap(std::max(_width, _source->get_width()), std::max(_height, _source->get_height()),
-                                    true);
+        _source = Kes::createBitmap(std::max(_width, _source->get_width()),
+                                    std::max(_height, _source->get_height()), true);
         _sourceRect = std::make_shared<platform::Rectangle>(_source->get_rect());
         createBuffer();
         if (!blit) {
@@ -414,17 +414,18 @@ bool Text::setTextProperty(const std::string& name, const RecordValue& value) {
 }
 
 const platform::FieldTable* Text::fieldTable() const {
-    static const platform::FieldTable table = platform::FieldTable(Image::fieldTable())
-                                                  .member("resizable", &Text::resizable)
-                                                  .member("textWidth", &Text::textWidth)
-                                                  .member("textHeight", &Text::textHeight)
-                                                  .property("size", &Text::get_size, &Text::set_size)
-                                                  .property("leading", &Text::get_leading, &Text::set_leading)
-                                                  .property("wordWrap", &Text::get_wordWrap, &Text::set_wordWrap)
-                                                  .other("text")
-                                                  .other("richText")
-                                                  .other("font")
-                                                  .other("align");
+    static const platform::FieldTable table =
+        platform::FieldTable(Image::fieldTable())
+            .member("resizable", &Text::resizable)
+            .member("textWidth", &Text::textWidth)
+            .member("textHeight", &Text::textHeight)
+            .property("size", &Text::get_size, &Text::set_size)
+            .property("leading", &Text::get_leading, &Text::set_leading)
+            .property("wordWrap", &Text::get_wordWrap, &Text::set_wordWrap)
+            .other("text")
+            .other("richText")
+            .other("font")
+            .other("align");
     return &table;
 }
 

@@ -21,13 +21,13 @@ namespace kestrune::graphics {
 // Options of a new Text. The constructor writes the default of every absent option into the
 // caller's record.
 struct TextOptions {
-    std::optional<std::string> font;  // font asset id; default Kes::defaultFont
-    std::optional<int32_t> size;      // pixels; default 16
-    std::optional<std::string> align; // "left", "center", "right" or "justify"; default "left"
-    std::optional<uint32_t> color;    // 0xRRGGBB; default 0xFFFFFF
-    std::optional<bool> resizable;    // default true
-    std::optional<bool> wordWrap;     // default false
-    std::optional<int32_t> leading;   // pixels between lines; default 0
+    std::optional<std::string> font;   // font asset id; default Kes::defaultFont
+    std::optional<int32_t> size;       // pixels; default 16
+    std::optional<std::string> align;  // "left", "center", "right" or "justify"; default "left"
+    std::optional<uint32_t> color;     // 0xRRGGBB; default 0xFFFFFF
+    std::optional<bool> resizable;     // default true
+    std::optional<bool> wordWrap;      // default false
+    std::optional<int32_t> leading;    // pixels between lines; default 0
 };
 
 // A text format given as a format, a record of format fields or text options. A record or
@@ -36,7 +36,7 @@ struct TextOptions {
 class StyleType {
 public:
     StyleType(platform::TextFormat format) : format_(std::move(format)) {}  // NOLINT: a format is a style
-    StyleType(const platform::Record& record) : StyleType(fromDynamic(record)) {}  // NOLINT
+    StyleType(const platform::Record& record) : StyleType(fromDynamic(record)) {}   // NOLINT
     StyleType(const TextOptions& options) : StyleType(fromTextOptions(options)) {}  // NOLINT
 
     static StyleType _new(platform::TextFormat format) { return StyleType(std::move(format)); }
@@ -72,8 +72,8 @@ public:
 
     // A width or height of 0 (or less) takes the laid-out size + 4. The font asset must exist:
     // "Font asset not found: \"<id>\"" otherwise.
-    explicit Text(const std::string& text = "", double x = 0, double y = 0, int32_t width = 0, int32_t height = 0,
-                  TextOptions* options = nullptr);
+    explicit Text(const std::string& text = "", double x = 0, double y = 0, int32_t width = 0,
+                  int32_t height = 0, TextOptions* options = nullptr);
 
     bool resizable = true;  // the picture grows to fit the text; it never shrinks
     int32_t textWidth = 0;  // ceiling of the laid-out width + 4

@@ -108,7 +108,8 @@ void Draw::drawToScreen() {
 }
 
 void Draw::spriteDraw() {
-    _target->draw(*Kes::sprite, nullptr, nullptr, blend.value_or(platform::BlendMode::NORMAL), nullptr, false);
+    _target->draw(*Kes::sprite, nullptr, nullptr, blend.value_or(platform::BlendMode::NORMAL), nullptr,
+                  false);
 }
 
 void Draw::resetPen() { _graphics->lineStyle(); }
@@ -136,7 +137,8 @@ void Draw::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color) 
     }
     if (dx == 0 || dy == 0) {
         // Every pixel from one end to the other: only the part on the target is walked.
-        const int64_t lo = dx == 0 ? std::max<int64_t>(std::min(ay, by), 0) : std::max<int64_t>(std::min(ax, bx), 0);
+        const int64_t lo =
+            dx == 0 ? std::max<int64_t>(std::min(ay, by), 0) : std::max<int64_t>(std::min(ax, bx), 0);
         const int64_t hi = dx == 0 ? std::min<int64_t>(std::max(ay, by), t.get_height() - 1)
                                    : std::min<int64_t>(std::max(ax, bx), t.get_width() - 1);
         for (int64_t i = lo; i <= hi; ++i) {
@@ -149,14 +151,16 @@ void Draw::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color) 
         return;
     }
     if (dx <= dy) {
-        stepLine(ay, ax, by, bx, dx / dy, t.get_height(), [&](int64_t a, int64_t b) { plot(t, b, a, color); });
+        stepLine(ay, ax, by, bx, dx / dy, t.get_height(),
+                 [&](int64_t a, int64_t b) { plot(t, b, a, color); });
     } else {
         stepLine(ax, ay, bx, by, dy / dx, t.get_width(), [&](int64_t a, int64_t b) { plot(t, a, b, color); });
     }
     plot(t, bx, by, color);
 }
 
-void Draw::linePlus(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color, double alpha, double thick) {
+void Draw::linePlus(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color, double alpha,
+                    double thick) {
     const bool hw = hardware();
     if (!_graphics || !_camera || (!hw && !_target)) return;
     if (!hw) _graphics->clear();
@@ -229,7 +233,9 @@ void Draw::circle(int32_t x, int32_t y, int32_t radius, uint32_t color) {
     const int64_t reach = std::llabs(r);
     if (px + reach < 0 || py + reach < 0 || px - reach >= w || py - reach >= h) return;
     // A target lying wholly inside the ring shows none of it; the walk would be as long as r.
-    auto inside = [&](int64_t cx, int64_t cy) { return std::hypot(double(cx - px), double(cy - py)) < double(r) - 2; };
+    auto inside = [&](int64_t cx, int64_t cy) {
+        return std::hypot(double(cx - px), double(cy - py)) < double(r) - 2;
+    };
     if (inside(0, 0) && inside(w - 1, 0) && inside(0, h - 1) && inside(w - 1, h - 1)) return;
 
     int64_t f = 1 - r, fx = 1, fy = -2 * r, xx = 0, yy = r;
@@ -257,7 +263,8 @@ void Draw::circle(int32_t x, int32_t y, int32_t radius, uint32_t color) {
     }
 }
 
-void Draw::circlePlus(int32_t x, int32_t y, double radius, uint32_t color, double alpha, bool fill, int32_t thick) {
+void Draw::circlePlus(int32_t x, int32_t y, double radius, uint32_t color, double alpha, bool fill,
+                      int32_t thick) {
     const bool hw = hardware();
     if (!_graphics || !_camera || (!hw && !_target)) return;
     color &= 0xFFFFFF;
@@ -290,8 +297,9 @@ void Draw::hitbox(const Entity& e, bool outline, uint32_t color, double alpha) {
     const uint32_t opaque = (color & 0xFFFFFF) | 0xFF000000;
     if (outline) {
         const double l = platform::toInt(left), t = platform::toInt(top);
-        for (const platform::Rectangle& bar : {platform::Rectangle(l, t, w, 1), platform::Rectangle(l, t + h - 1, w, 1),
-                                               platform::Rectangle(l, t, 1, h), platform::Rectangle(l + w - 1, t, 1, h)}) {
+        for (const platform::Rectangle& bar :
+             {platform::Rectangle(l, t, w, 1), platform::Rectangle(l, t + h - 1, w, 1),
+              platform::Rectangle(l, t, 1, h), platform::Rectangle(l + w - 1, t, 1, h)}) {
             platform::Rectangle& r = scratchRect();
             r = bar;
             _target->fillRect(r, opaque);
@@ -311,8 +319,8 @@ void Draw::hitbox(const Entity& e, bool outline, uint32_t color, double alpha) {
     spriteDraw();
 }
 
-void Draw::curve(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, double thick, uint32_t color,
-                 double alpha) {
+void Draw::curve(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, double thick,
+                 uint32_t color, double alpha) {
     const bool hw = hardware();
     if (!_graphics || !_camera || (!hw && !_target)) return;
     if (!hw) _graphics->clear();

@@ -29,7 +29,7 @@ namespace kestrune::utils {
 
 class Draw {
 public:
-    static std::optional<platform::BlendMode> blend;  // of BUFFER sprite draws; none is normal
+    static std::optional<platform::BlendMode> blend;       // of BUFFER sprite draws; none is normal
     static std::shared_ptr<platform::BitmapData> _target;  // null: BUFFER drawing does nothing
     static std::shared_ptr<platform::Point> _camera;
     static std::shared_ptr<platform::Graphics> _graphics;
@@ -63,13 +63,14 @@ public:
     // HARDWARE boxes are always filled.
     static void hitbox(const Entity& e, bool outline = true, uint32_t color = 0xFFFFFF, double alpha = 1);
     // (x2, y2) is the control point of the quadratic curve.
-    static void curve(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, double thick = 1,
-                      uint32_t color = 0, double alpha = 1);
+    static void curve(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
+                      double thick = 1, uint32_t color = 0, double alpha = 1);
     // The render mode chooses the graphic's path; the camera is Kes::camera.
     static void graphic(Graphic* g, int32_t x = 0, int32_t y = 0, int32_t layer = 0);
     static void entity(const Entity& e, int32_t x = 0, int32_t y = 0, bool addEntityPosition = false);
     // Into the target when there is one; otherwise, in HARDWARE mode, a picture on Draw's sprite.
-    static void text(const std::string& text, double x = 0, double y = 0, graphics::TextOptions* options = nullptr);
+    static void text(const std::string& text, double x = 0, double y = 0,
+                     graphics::TextOptions* options = nullptr);
 
 private:
     static bool hardware();

@@ -9,13 +9,13 @@
 #include <variant>
 #include <vector>
 
+#include "GraphicsFixture.h"
+#include "PixelFontAssets.h"
 #include "engine/Entity.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageType.h"
 #include "engine/graphics/Text.h"
 #include "engine/graphics/atlas/AtlasData.h"
-#include "GraphicsFixture.h"
-#include "PixelFontAssets.h"
 #include "platform/display/Bitmap.h"
 
 namespace kestrune::utils {
@@ -132,8 +132,11 @@ TEST_F(DrawTest, LongLinesMatchThePlainWalk) {
     };
     struct Case {
         int x1, y1, x2, y2;
-    } cases[] = {{-5000, -2503, 5000, 2497}, {7000, 3, -9000, 9}, {3, -6000, 9, 6000},
-                 {-3001, 20, 40, -7}, {30, 30, -20000, -19991}};
+    } cases[] = {{-5000, -2503, 5000, 2497},
+                 {7000, 3, -9000, 9},
+                 {3, -6000, 9, 6000},
+                 {-3001, 20, 40, -7},
+                 {30, 30, -20000, -19991}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2);
         aim(32, 24);
@@ -158,8 +161,18 @@ TEST_F(DrawTest, PixelCirclesAreMidpointRings) {
     aim(16, 12, 1, 1);
     Draw::circle(6, 6, 2);
     Pixels ring;
-    for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 2}, {0, -2}, {2, 0}, {-2, 0}, {1, 2}, {-1, 2}, {1, -2},
-                                                        {-1, -2}, {2, 1}, {-2, 1}, {2, -1}, {-2, -1}}) {
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 2},
+                                                        {0, -2},
+                                                        {2, 0},
+                                                        {-2, 0},
+                                                        {1, 2},
+                                                        {-1, 2},
+                                                        {1, -2},
+                                                        {-1, -2},
+                                                        {2, 1},
+                                                        {-2, 1},
+                                                        {2, -1},
+                                                        {-2, -1}}) {
         ring.insert({5 + x, 5 + y});
     }
     EXPECT_EQ(inked(*target), ring);

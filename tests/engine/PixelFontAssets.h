@@ -41,7 +41,8 @@ private:
             if (id != kId) return nullptr;
             const char* source = std::getenv("KESTRUNE_SOURCE");
             if (!source) return nullptr;
-            return platform::Font::fromFile((std::filesystem::path(source) / "assets/font/04B_03__.ttf").string());
+            return platform::Font::fromFile(
+                (std::filesystem::path(source) / "assets/font/04B_03__.ttf").string());
         }
     };
 };

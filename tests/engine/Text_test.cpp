@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/atlas/AtlasData.h"
-#include "engine/graphics/atlas/AtlasRegion.h"
 #include "GraphicsFixture.h"
 #include "PixelFontAssets.h"
+#include "engine/graphics/atlas/AtlasData.h"
+#include "engine/graphics/atlas/AtlasRegion.h"
 #include "platform/display/TextField.h"
 
 namespace kestrune::graphics {
@@ -73,7 +73,7 @@ TEST_F(TextTest, MeasuredBoxIsTheLaidOutTextPlusTheGutter) {
         int32_t width, height;        // constructor arguments
         int32_t boxWidth, boxHeight;  // expected
     } cases[] = {
-        {"Hello", 8, 0, 0, 20, 12},   {"Hello", 16, 0, 0, 36, 20}, {"Hi\nHello", 8, 0, 0, 20, 20},
+        {"Hello", 8, 0, 0, 20, 12},   {"Hello", 16, 0, 0, 36, 20},   {"Hi\nHello", 8, 0, 0, 20, 20},
         {"", 8, 0, 0, 4, 12},         {"Hello", 8, 200, 0, 200, 12}, {"Hello", 8, 0, 50, 20, 50},
         {"Hello", 8, -5, -1, 20, 12},  // sizes below 1 are measured like absent ones
     };
@@ -198,9 +198,24 @@ TEST_F(TextTest, RichTextColoursOnlyTheTaggedCharacters) {
 TEST_F(TextTest, TagScannerAgreesWithThePattern) {
     const std::regex re(Text::tag_re);
     const char* cases[] = {
-        "a<b>bold</b>c",   "<a><b>x</b>y</c>", "<b>a:b</b>",      "<b>(x)</b>",     "<>x</b>",  "<b>x</>",
-        "<b>x</b",         "<b>x>y</b>",       "<a<b>x</b>",      "<b></b>",        "x<b>y",    "<i>1</i><u>2</u>3",
-        "<b>x/y</b><i>z</i>", "<b>x<</b>",     "<<b>x</b>>",      "<b>é ü</b>",     "",         "plain",
+        "a<b>bold</b>c",
+        "<a><b>x</b>y</c>",
+        "<b>a:b</b>",
+        "<b>(x)</b>",
+        "<>x</b>",
+        "<b>x</>",
+        "<b>x</b",
+        "<b>x>y</b>",
+        "<a<b>x</b>",
+        "<b></b>",
+        "x<b>y",
+        "<i>1</i><u>2</u>3",
+        "<b>x/y</b><i>z</i>",
+        "<b>x<</b>",
+        "<<b>x</b>>",
+        "<b>é ü</b>",
+        "",
+        "plain",
     };
     for (const char* c : cases) {
         SCOPED_TRACE(c);

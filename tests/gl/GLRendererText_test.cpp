@@ -36,7 +36,8 @@ protected:
     void SetUp() override {
         const char* source = std::getenv("KESTRUNE_SOURCE");
         ASSERT_NE(source, nullptr);
-        auto font = platform::Font::fromFile((std::filesystem::path(source) / "assets/font/04B_03__.ttf").string());
+        auto font =
+            platform::Font::fromFile((std::filesystem::path(source) / "assets/font/04B_03__.ttf").string());
         ASSERT_NE(font, nullptr);
         font->fontName = "04b03";
         platform::FontRegistry::registerFont(font);
