@@ -7,6 +7,7 @@
 #include "engine/graphics/Canvas.h"
 #include "engine/graphics/Graphiclist.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/Text.h"
 #include "engine/graphics/ImageType.h"
 #include "engine/graphics/TileType.h"
 #include "engine/graphics/atlas/Atlas.h"
@@ -24,6 +25,7 @@
 #include "engine/tweens/TweenEvent.h"
 #include "engine/tweens/misc/Alarm.h"
 #include "engine/tweens/misc/MultiVarTween.h"
+#include "engine/utils/Draw.h"
 #include "engine/utils/Ease.h"
 #include "engine/utils/Gesture.h"
 #include "engine/utils/GestureMode.h"
@@ -119,6 +121,11 @@ void registerEngineClasses() {
     reg.add<masks::Polygon>("com.kestrune.masks.Polygon");
     reg.add<masks::Pixelmask>("com.kestrune.masks.Pixelmask");
     reg.add<masks::Masklist>("com.kestrune.masks.Masklist");
+
+    // Text and debug drawing.
+    reg.add<graphics::StyleType>("com.kestrune.graphics.StyleType");
+    reg.add<graphics::Text>("com.kestrune.graphics.Text");
+    reg.add<utils::Draw>("com.kestrune.utils.Draw").initStatics = &utils::Draw::initStatics;
 }
 
 }  // namespace kestrune
