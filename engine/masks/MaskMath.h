@@ -2,10 +2,12 @@
 // Small geometry shared by the mask shapes: where a mask's parent stands, the plain box of a
 // parent, and cell ranges of tile maps. Cell indices are taken with floor, so positions left of
 // or above a map never fold into its first column or row.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "engine/Entity.h"
+#include "engine/Kes.h"
 #include "engine/Mask.h"
 #include "platform/runtime/Float.h"
 
@@ -50,6 +52,29 @@ inline bool cellRange(double lo, double hi, int32_t size, int32_t count, int32_t
     if (last < first || last < 0 || first >= count) return false;
     if (first < 0) first = 0;
     if (last > count - 1) last = count - 1;
+    return true;
+}
+
+// The cells of a tile map that can show in the logical view: columns c0 .. c1 - 1 and rows
+// r0 .. r1 - 1, and the map's corner (gx, gy) relative to the camera. False when none show.
+struct VisibleCells {
+    int32_t c0, r0, c1, r1;
+    double gx, gy;
+};
+inline bool visibleCells(double left, double top, double tw, double th, int32_t columns, int32_t rows,
+                         VisibleCells& out) {
+    const double camX = Kes::camera ? Kes::camera->x : 0, camY = Kes::camera ? Kes::camera->y : 0;
+    out.gx = left - camX;
+    out.gy = top - camY;
+    if (!std::isfinite(out.gx) || !std::isfinite(out.gy)) return false;
+    int32_t c0 = platform::floorInt(-out.gx / tw), r0 = platform::floorInt(-out.gy / th);
+    int64_t c1 = static_cast<int64_t>(c0) + platform::toInt(std::ceil(Kes::width / tw)) + 1;
+    int64_t r1 = static_cast<int64_t>(r0) + 1 + platform::toInt(std::ceil(Kes::height / th));
+    if (c0 > columns || r0 > rows || c1 < 0 || r1 < 0) return false;
+    out.c0 = std::max(c0, 0);
+    out.r0 = std::max(r0, 0);
+    out.c1 = static_cast<int32_t>(std::min<int64_t>(c1, columns));
+    out.r1 = static_cast<int32_t>(std::min<int64_t>(r1, rows));
     return true;
 }
 

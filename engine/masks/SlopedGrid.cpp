@@ -165,17 +165,10 @@ bool SlopedGrid::collideMask(Mask& other) {
 void SlopedGrid::debugDraw(platform::Graphics& graphics, double scaleX, double scaleY) {
     const double tw = get_tileWidth(), th = get_tileHeight();
     const double cellW = tw * scaleX, cellH = th * scaleY;
-    const double camX = Kes::camera ? Kes::camera->x : 0, camY = Kes::camera ? Kes::camera->y : 0;
-    const double gx = left() - camX, gy = top() - camY;
-    if (!std::isfinite(gx) || !std::isfinite(gy)) return;
-    int32_t c0 = platform::floorInt(-gx / tw), r0 = platform::floorInt(-gy / th);
-    int64_t c1 = static_cast<int64_t>(c0) + platform::toInt(std::ceil(Kes::width / tw)) + 1;
-    int64_t r1 = static_cast<int64_t>(r0) + 1 + platform::toInt(std::ceil(Kes::height / th));
-    if (c0 > columns || r0 > rows || c1 < 0 || r1 < 0) return;
-    c0 = std::max(c0, 0);
-    r0 = std::max(r0, 0);
-    c1 = std::min<int64_t>(c1, columns);
-    r1 = std::min<int64_t>(r1, rows);
+    detail::VisibleCells v;
+    if (!detail::visibleCells(left(), top(), tw, th, columns, rows, v)) return;
+    const int32_t c0 = v.c0, r0 = v.r0, c1 = v.c1, r1 = v.r1;
+    const double gx = v.gx, gy = v.gy;
     const auto segment = [&](double x0, double y0, double x1, double y1) {
         graphics.moveTo(x0, y0);
         graphics.lineTo(x1, y1);
