@@ -42,12 +42,6 @@ std::string fontNameOf(const std::string& id) {
 
 int32_t clampSide(int32_t v) { return std::clamp(v, 1, Text::kMaxSide); }
 
-std::optional<double> numberOf(const RecordValue& v) {
-    if (auto* b = std::get_if<bool>(&v)) return *b ? 1.0 : 0.0;
-    if (auto* i = std::get_if<int32_t>(&v)) return double(*i);
-    if (auto* d = std::get_if<double>(&v)) return *d;
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -372,7 +366,7 @@ std::optional<RecordValue> Text::getTextProperty(const std::string& name) {
 }
 
 bool Text::setTextProperty(const std::string& name, const RecordValue& value) {
-    const std::optional<double> number = numberOf(value);
+    const std::optional<double> number = platform::recordNumber(value);
     const std::string* string = std::get_if<std::string>(&value);
     try {
         bool taken = true;

@@ -88,12 +88,6 @@ void keepCommon(TextFormat& a, const TextFormat& b) {
 
 double boxSize(double v) { return v > 0 ? v : 0; }
 
-std::optional<double> numberOf(const RecordValue& v) {
-    if (auto* b = std::get_if<bool>(&v)) return *b ? 1.0 : 0.0;
-    if (auto* i = std::get_if<int32_t>(&v)) return double(*i);
-    if (auto* d = std::get_if<double>(&v)) return *d;
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -319,7 +313,7 @@ bool TextField::setProperty(const std::string& name, const RecordValue& value) {
         set_text(*s);
         return true;
     }
-    auto n = numberOf(value);
+    auto n = platform::recordNumber(value);
     if (!n) return false;
     bool flag = *n != 0;
     if (name == "wordWrap") {

@@ -2,6 +2,13 @@
 
 namespace platform {
 
+std::optional<double> recordNumber(const RecordValue& v) {
+    if (auto* b = std::get_if<bool>(&v)) return *b ? 1.0 : 0.0;
+    if (auto* i = std::get_if<int32_t>(&v)) return double(*i);
+    if (auto* d = std::get_if<double>(&v)) return *d;
+    return std::nullopt;
+}
+
 Record& Record::set(const std::string& name, RecordValue value) {
     for (auto& f : fields_) {
         if (f.first == name) {

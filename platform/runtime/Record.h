@@ -12,6 +12,9 @@ namespace platform {
 
 using RecordValue = std::variant<bool, int32_t, double, std::string>;
 
+// The value as a number (true 1, false 0); nothing for text.
+std::optional<double> recordNumber(const RecordValue& v);
+
 class Record {
 public:
     Record& set(const std::string& name, RecordValue value);
