@@ -42,7 +42,6 @@ std::string fontNameOf(const std::string& id) {
 
 int32_t clampSide(int32_t v) { return std::clamp(v, 1, Text::kMaxSide); }
 
-
 }  // namespace
 
 StyleType StyleType::fromDynamic(const platform::Record& record) {

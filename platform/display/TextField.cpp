@@ -88,7 +88,6 @@ void keepCommon(TextFormat& a, const TextFormat& b) {
 
 double boxSize(double v) { return v > 0 ? v : 0; }
 
-
 }  // namespace
 
 TextField::TextField() : defaultFormat_(baseFormat()) {}
