@@ -100,6 +100,39 @@ TEST_F(PlayerTest, OnAPlanetTheSpriteFacesItWithItsLeftSideAndQAndDWalkTwoPixels
     EXPECT_TRUE(traced.empty());
 }
 
+TEST_F(PlayerTest, WedgedBetweenTwoPlanetsThePlanetOfTheFirstContactIsTheGround) {
+    scene = std::make_shared<scenes::GameScene>(nullptr);
+    // Two still planets of one disc each, their surfaces half a pixel into the player on either side.
+    std::shared_ptr<Planet> sides[2];
+    const double radius[2] = {100, 50};
+    const double centre[2] = {-109.5, 59.5};
+    for (int i = 0; i < 2; ++i) {
+        sides[i] = std::make_shared<Planet>(radius[i], radius[i], radius[i], 1);
+        sides[i]->body->set_angularVel(0);
+        sides[i]->body->set_position(Vec2(centre[i], 0));
+        sides[i]->body->set_space(scene->space.get());
+        scene->planets.push_back(sides[i]);
+    }
+    player = std::make_shared<Player>();
+    player->body->set_space(scene->space.get());
+    scene->update();
+
+    const physics::ArbiterList arbiters = player->body->get_arbiters();
+    ASSERT_EQ(arbiters.size(), 2u);
+    const physics::Body* first =
+        arbiters[0].get_body1() == player->body.get() ? arbiters[0].get_body2() : arbiters[0].get_body1();
+    const Planet* ground = first->get_userData().getObject<Planet>("planet");
+    ASSERT_NE(ground, nullptr);
+    player->update();
+    ASSERT_TRUE(grounded());
+    // The pull of that planet alone, which points at it: the sprite's left side faces it.
+    const Vec2* gravity = player->body->get_userData().getIf<Vec2>("gravity");
+    ASSERT_NE(gravity, nullptr);
+    EXPECT_EQ(*gravity, ground->computeGravity(*player->body));
+    EXPECT_EQ(gravity->x < 0, ground == sides[0].get());
+    EXPECT_NEAR(player->img->angle, ground == sides[0].get() ? 0 : 180, 1);
+}
+
 TEST_F(PlayerTest, InTheAirNoKeyActsAndSpriteAngleAndJumpCountStay) {
     place(Vec2(0, -5));  // 555 px from the centre: out of reach
     step();

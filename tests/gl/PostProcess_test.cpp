@@ -14,6 +14,8 @@
 #include "GLContext.h"
 #include "engine/Kes.h"
 #include "engine/debug/Console.h"
+#include "game/Main.h"
+#include "game/scenes/GameScene.h"
 #include "platform/app/Assets.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
@@ -303,6 +305,40 @@ TEST_F(PostProcessTest, EnableInsertsTheViewOnTopOrOneBelowTheTopWhileTheConsole
     auto fx = make(SWAP);
     fx->enable();
     EXPECT_TRUE(Kes::consoleEnabled()) << "asking for the console's visibility creates it";
+}
+
+TEST_F(PostProcessTest, MainMakesTheEffectInInitAndRebuildsItOnEveryResizeAfterIt) {
+    library->texts["shaders/blackHole.glsl"] = SWAP;
+    {
+        Main main;
+        EXPECT_EQ(Kes::width, 0);
+        EXPECT_EQ(Kes::height, 0);
+        EXPECT_EQ(Kes::assignedFrameRate, 60);
+        EXPECT_FALSE(Kes::fixed);
+        EXPECT_EQ(Kes::renderMode, kestrune::RenderMode::HARDWARE);
+
+        // The engine resizes while it sets the stage up, before init: nothing to rebuild yet.
+        main.resize();
+        EXPECT_EQ(main.blackHole, nullptr);
+
+        main.init();
+        ASSERT_NE(main.blackHole, nullptr);
+        EXPECT_EQ(stage->getChildIndex(main.blackHole.get()), 0);
+        ASSERT_EQ(main.scenes().size(), 1u);
+        auto scene = std::dynamic_pointer_cast<scenes::GameScene>(main.scenes().front());
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->blackHole, main.blackHole);
+
+        const uint32_t framebuffer = main.blackHole->framebuffer, texture = main.blackHole->texture,
+                       depth = main.blackHole->renderbuffer;
+        main.resize();
+        EXPECT_EQ(main.blackHole->framebuffer, framebuffer);
+        EXPECT_FALSE(glIsTexture(texture));
+        EXPECT_FALSE(glIsRenderbuffer(depth));
+        EXPECT_TRUE(glIsTexture(main.blackHole->texture));
+        EXPECT_TRUE(traced.empty()) << traced.front();
+    }
+    stage->removeChildren();
 }
 
 TEST_F(PostProcessTest, AnIncompleteTargetIsTracedOnEveryFrame) {
