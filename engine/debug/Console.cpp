@@ -93,7 +93,8 @@ Console::Console() {
 }
 
 Console::~Console() {
-    if (resizeListener_ && Kes::stage) Kes::stage->removeEventListener(platform::Event::RESIZE, resizeListener_);
+    if (resizeListener_ && Kes::stage)
+        Kes::stage->removeEventListener(platform::Event::RESIZE, resizeListener_);
     if (traceCaptured_) platform::setTraceFunction(previousTrace_);
 }
 
@@ -186,7 +187,9 @@ void Console::enable(TraceCapture trace, int32_t key) {
     if (_enabled) return;
     if (!Kes::stage) return;  // nowhere to show the overlay yet
 
-    auto bitmap = [](const char* id) { return std::make_shared<Bitmap>(platform::Assets::getBitmapData(id)); };
+    auto bitmap = [](const char* id) {
+        return std::make_shared<Bitmap>(platform::Assets::getBitmapData(id));
+    };
     _bmpLogo = bitmap("graphics/debug/console_logo.png");
     _butDebug = bitmap("graphics/debug/console_debug.png");
     _butOutput = bitmap("graphics/debug/console_output.png");
@@ -249,8 +252,8 @@ void Console::enable(TraceCapture trace, int32_t key) {
     _memReadText->embedFonts = true;
     _memReadText->set_width(110);
     _memReadText->set_height(20);
-    _memReadText->x = big ? _fpsInfo->x + _fpsInfoText0->get_width() + _fpsInfoText1->get_width() + 5
-                          : _fpsInfo->x + 9;
+    _memReadText->x =
+        big ? _fpsInfo->x + _fpsInfoText0->get_width() + _fpsInfoText1->get_width() + 5 : _fpsInfo->x + 9;
     _memReadText->y = 1;
 
     _sprite->addChild(_logRead);
@@ -308,7 +311,8 @@ void Console::enable(TraceCapture trace, int32_t key) {
 
     set_debug(true);
 
-    resizeListener_ = Kes::stage->addEventListener(platform::Event::RESIZE, [this](platform::Event&) { onResize(); });
+    resizeListener_ =
+        Kes::stage->addEventListener(platform::Event::RESIZE, [this](platform::Event&) { onResize(); });
     onResize();
 
     set_paused(false);
@@ -337,7 +341,8 @@ void Console::onResize() {
         const auto& logo = *_bmpLogo->bitmapData;
         m.tx = std::max(0.0, (bmp.get_width() - logo.get_width()) / 2.0);
         m.ty = std::max(0.0, (bmp.get_height() - logo.get_height()) / 2.0);
-        m.scale(std::min(1.0, double(width) / bmp.get_width()), std::min(1.0, double(height) / bmp.get_height()));
+        m.scale(std::min(1.0, double(width) / bmp.get_width()),
+                std::min(1.0, double(height) / bmp.get_height()));
         bmp.draw(logo, &m, nullptr, platform::BlendMode::MULTIPLY);
     }
     bmp.draw(bmp, nullptr, nullptr, platform::BlendMode::INVERT);
@@ -363,13 +368,14 @@ bool Console::set_debugDraw(bool value) {
 int32_t Console::get_width() const { return Kes::windowWidth; }
 int32_t Console::get_height() const { return Kes::windowHeight; }
 
-std::shared_ptr<platform::TextFormat> Console::format(int32_t size, uint32_t color, const std::string& align) {
+std::shared_ptr<platform::TextFormat> Console::format(int32_t size, uint32_t color,
+                                                      const std::string& align) {
     _format->size = size;
     _format->color = color;
-    if (align == "left" || align == "right" || align == "center" || align == "justify") _format->align = align;
+    if (align == "left" || align == "right" || align == "center" || align == "justify")
+        _format->align = align;
     return _format;
 }
-
 
 void Console::update() {
     if (!_enabled || !_visible) return;
@@ -490,7 +496,8 @@ void Console::startDragging() {
 }
 
 void Console::updateDragging() {
-    moveSelected(platform::toInt(Input::get_mouseX() - _entRect->x), platform::toInt(Input::get_mouseY() - _entRect->y));
+    moveSelected(platform::toInt(Input::get_mouseX() - _entRect->x),
+                 platform::toInt(Input::get_mouseY() - _entRect->y));
     _entRect->x = Input::get_mouseX();
     _entRect->y = Input::get_mouseY();
     if (Input::mouseReleased) _dragging = false;
@@ -498,9 +505,12 @@ void Console::updateDragging() {
 
 void Console::moveSelected(int32_t xDelta, int32_t yDelta) {
     // The deltas arrive by value: rendering reuses the shared scratch point they may come from.
+    // The delta goes onto the stored position: reading a camera-following entity adds the camera,
+    // which writing the read value back would add again on every step.
+    const double camX = Kes::camera ? Kes::camera->x : 0, camY = Kes::camera ? Kes::camera->y : 0;
     for (auto& e : SELECT_LIST) {
-        e->set_x(e->get_x() + xDelta);
-        e->set_y(e->get_y() + yDelta);
+        e->set_x(e->get_x() - (e->followCamera ? camX : 0) + xDelta);
+        e->set_y(e->get_y() - (e->followCamera ? camY : 0) + yDelta);
     }
     if (Kes::engine) Kes::engine->render();
     renderEntities();
@@ -515,7 +525,8 @@ void Console::startPanning() {
 
 void Console::updatePanning() {
     if (Input::mouseReleased) _panning = false;
-    panCamera(platform::toInt(_entRect->x - Input::get_mouseX()), platform::toInt(_entRect->y - Input::get_mouseY()));
+    panCamera(platform::toInt(_entRect->x - Input::get_mouseX()),
+              platform::toInt(_entRect->y - Input::get_mouseY()));
     _entRect->x = Input::get_mouseX();
     _entRect->y = Input::get_mouseY();
 }
@@ -582,8 +593,11 @@ void Console::selectEntities(Rectangle& rect) {
     if (!Input::check(Key::CONTROL)) SELECT_LIST.clear();
     const double camX = Kes::camera ? Kes::camera->x : 0, camY = Kes::camera ? Kes::camera->y : 0;
     for (auto& e : SCREEN_LIST) {
-        square.x = (e->get_x() - camX) * Kes::screen->fullScaleX - 3;
-        square.y = (e->get_y() - camY) * Kes::screen->fullScaleY - 3;
+        // Around the marker dot as renderEntities draws it, scroll factors included.
+        auto graphic = e->get_graphic();
+        const double scrollX = graphic ? graphic->scrollX : 1, scrollY = graphic ? graphic->scrollY : 1;
+        square.x = (e->get_x() - camX * scrollX) * Kes::screen->fullScaleX - 3;
+        square.y = (e->get_y() - camY * scrollY) * Kes::screen->fullScaleY - 3;
         if (rect.intersects(square)) {
             auto it = std::find(SELECT_LIST.begin(), SELECT_LIST.end(), e);
             if (it != SELECT_LIST.end()) {
@@ -610,7 +624,8 @@ void Console::startScrolling() {
 void Console::updateScrolling() {
     _scrolling = Input::mouseDown;
     if (_logBarGlobal)
-        _logScroll = Kes::scaleClamp(Input::get_mouseFlashY(), _logBarGlobal->y, _logBarGlobal->get_bottom(), 0, 1);
+        _logScroll =
+            Kes::scaleClamp(Input::get_mouseFlashY(), _logBarGlobal->y, _logBarGlobal->get_bottom(), 0, 1);
     updateLog();
 }
 
@@ -649,7 +664,8 @@ void Console::renderEntities() {
     _entScreen->x = Kes::screen ? Kes::screen->x : 0;
     _entScreen->y = Kes::screen ? Kes::screen->y : 0;
     if (!_debug) return;
-    const double sx = Kes::screen ? Kes::screen->fullScaleX : 1, sy = Kes::screen ? Kes::screen->fullScaleY : 1;
+    const double sx = Kes::screen ? Kes::screen->fullScaleX : 1,
+                 sy = Kes::screen ? Kes::screen->fullScaleY : 1;
     auto& g = *_entScreen->graphics;
     g.clear();
     const double camX = Kes::camera ? Kes::camera->x : 0, camY = Kes::camera ? Kes::camera->y : 0;
@@ -660,8 +676,8 @@ void Console::renderEntities() {
         const uint32_t rectColor = selected ? 0xFFFFFF : 0xFF0000, dotColor = selected ? 0xFFFFFF : 0x00FF00;
         if (e->width != 0 && e->height != 0) {
             g.lineStyle(1, rectColor);
-            g.drawRect((e->get_x() - e->originX - camX * scrollX) * sx, (e->get_y() - e->originY - camY * scrollY) * sy,
-                       e->width * sx, e->height * sy);
+            g.drawRect((e->get_x() - e->originX - camX * scrollX) * sx,
+                       (e->get_y() - e->originY - camY * scrollY) * sy, e->width * sx, e->height * sy);
             if (debugDraw_ && e->get_mask()) {
                 g.lineStyle(1, 0x0000FF);
                 e->get_mask()->debugDraw(g, sx, sy);
@@ -688,8 +704,8 @@ void Console::updateLog() {
         _logReadText1->set_text(LOG.empty() ? std::string() : LOG.back());
         _logReadText1->x = 2;
         _logReadText1->y = 21;
-        for (auto* t : {&_logReadText1, &_fpsReadText, &_fpsInfoText0, &_fpsInfoText1, &_memReadText, &_entReadText,
-                        &_debReadText0, &_debReadText1})
+        for (auto* t : {&_logReadText1, &_fpsReadText, &_fpsInfoText0, &_fpsInfoText1, &_memReadText,
+                        &_entReadText, &_debReadText0, &_debReadText1})
             (*t)->selectable = false;
         return;
     }
@@ -704,11 +720,13 @@ void Console::updateLog() {
     const int32_t n = int32_t(std::min<size_t>(LOG.size(), size_t(INT32_MAX)));
     if (n > _logLines) {
         g.beginFill(0xFFFFFF, 1);
-        g.drawRoundRect(bar.x + 2, platform::toInt(bar.y + 2 + (bar.height - 16) * _logScroll), 12, 12, 12, 12);
+        g.drawRoundRect(bar.x + 2, platform::toInt(bar.y + 2 + (bar.height - 16) * _logScroll), 12, 12, 12,
+                        12);
     }
     std::string text;
     if (n > 0) {
-        const int32_t first = n > _logLines ? platform::toInt(std::floor((n - _logLines) * _logScroll + 0.5)) : 0;
+        const int32_t first =
+            n > _logLines ? platform::toInt(std::floor((n - _logLines) * _logScroll + 0.5)) : 0;
         // A window too small for one line shows none; the range always stays inside the log.
         const int32_t last = std::min(n, first + std::max(0, std::min(_logLines, n)));
         for (int32_t i = std::max(0, first); i < last; ++i) text += LOG[size_t(i)] + "\n";
@@ -717,14 +735,15 @@ void Console::updateLog() {
     _logReadText1->set_height(_logHeight);
     _logReadText1->x = 32;
     _logReadText1->y = 24;
-    for (auto* t : {&_fpsReadText, &_fpsInfoText0, &_fpsInfoText1, &_memReadText, &_entReadText, &_debReadText1})
+    for (auto* t :
+         {&_fpsReadText, &_fpsInfoText0, &_fpsInfoText1, &_memReadText, &_entReadText, &_debReadText1})
         (*t)->selectable = true;
 }
 
 std::string Console::memoryText(double bytes) const {
     const double m = std::floor(bytes / 1024 / 1024 * 100 + 0.5) / 100;
-    return (get_width() >= BIG_WIDTH_THRESHOLD ? std::string("Mem: ") : std::string()) + platform::floatToString(m) +
-           "MB";
+    return (get_width() >= BIG_WIDTH_THRESHOLD ? std::string("Mem: ") : std::string()) +
+           platform::floatToString(m) + "MB";
 }
 
 void Console::updateFPSRead() {
@@ -754,10 +773,11 @@ void Console::updateDebugRead() {
     auto scene = Kes::get_scene();
     const double sceneCamX = scene && scene->camera ? scene->camera->x : 0;
     const double sceneCamY = scene && scene->camera ? scene->camera->y : 0;
-    const double mx = Kes::screen ? Kes::screen->get_mouseX() : 0, my = Kes::screen ? Kes::screen->get_mouseY() : 0;
+    const double mx = Kes::screen ? Kes::screen->get_mouseX() : 0,
+                 my = Kes::screen ? Kes::screen->get_mouseY() : 0;
     std::string text = "Mouse: " + intText(platform::toInt(mx + sceneCamX)) + ", " +
-                       intText(platform::toInt(my + sceneCamY)) + "\nCamera: " +
-                       platform::floatToString(Kes::camera ? Kes::camera->x : 0) + ", " +
+                       intText(platform::toInt(my + sceneCamY)) +
+                       "\nCamera: " + platform::floatToString(Kes::camera ? Kes::camera->x : 0) + ", " +
                        platform::floatToString(Kes::camera ? Kes::camera->y : 0);
     if (SELECT_LIST.size() == 1) {
         const Entity& e = *SELECT_LIST.front();

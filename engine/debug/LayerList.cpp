@@ -22,7 +22,9 @@ LayerList::LayerList(int32_t width, int32_t height) : width_(width), height_(hei
     _labels.clear();
 }
 
-void LayerList::clipRow(platform::DisplayObject& row) const { row.visible = row.y < height_ && row.y + 20 > 0; }
+void LayerList::clipRow(platform::DisplayObject& row) const {
+    row.visible = row.y < height_ && row.y + 20 > 0;
+}
 
 void LayerList::set(const std::map<int32_t, int32_t>& layerCounts) {
     for (auto& [layer, row] : _labels) removeChild(row);

@@ -7,8 +7,10 @@ namespace kestrune::debug {
 
 VisibleLabel::VisibleLabel(const platform::TextFormat& textFormat) {
     display = true;
-    active = std::make_shared<platform::Bitmap>(platform::Assets::getBitmapData("graphics/debug/console_visible.png"));
-    inactive = std::make_shared<platform::Bitmap>(platform::Assets::getBitmapData("graphics/debug/console_hidden.png"));
+    active = std::make_shared<platform::Bitmap>(
+        platform::Assets::getBitmapData("graphics/debug/console_visible.png"));
+    inactive = std::make_shared<platform::Bitmap>(
+        platform::Assets::getBitmapData("graphics/debug/console_hidden.png"));
     label = std::make_shared<platform::TextField>();
     label->set_defaultTextFormat(textFormat);
     label->selectable = false;

@@ -75,7 +75,8 @@ protected:
 
     kestrune::debug::Console& console() { return *kestrune::Kes::get_console(); }
 
-    std::shared_ptr<kestrune::Entity> addEntity(double x, double y, int32_t layer = 0, int32_t w = 10, int32_t h = 10) {
+    std::shared_ptr<kestrune::Entity> addEntity(double x, double y, int32_t layer = 0, int32_t w = 10,
+                                                int32_t h = 10) {
         auto e = std::make_shared<kestrune::Entity>(x, y);
         e->setHitbox(w, h);
         e->set_layer(layer);
@@ -86,7 +87,8 @@ protected:
 
     // One frame of console input: events, the console's update, then the end of the frame.
     void key(uint32_t code, bool down = true) {
-        platform::KeyboardEvent e(down ? platform::KeyboardEvent::KEY_DOWN : platform::KeyboardEvent::KEY_UP, 0, code);
+        platform::KeyboardEvent e(down ? platform::KeyboardEvent::KEY_DOWN : platform::KeyboardEvent::KEY_UP,
+                                  0, code);
         host.stage->dispatchEvent(e);
     }
     void mouse(double x, double y, const char* type = nullptr) {

@@ -23,7 +23,8 @@ class ConsoleTest : public testing_support::ConsoleFixture {};
 std::vector<Graphics::Shape> roundRects(const Graphics& g) {
     std::vector<Graphics::Shape> out;
     for (const auto& c : g.commands()) {
-        if (auto* s = std::get_if<Graphics::Shape>(&c); s && s->kind == Graphics::ShapeKind::RoundRect) out.push_back(*s);
+        if (auto* s = std::get_if<Graphics::Shape>(&c); s && s->kind == Graphics::ShapeKind::RoundRect)
+            out.push_back(*s);
     }
     return out;
 }
@@ -80,10 +81,12 @@ TEST_F(ConsoleTest, EnableBuildsTheOverlayOnceAndOnlyTheToggleKeyChangesLater) {
     EXPECT_EQ(host.stage->getChildAt(children + 0), c._sprite);  // on top of everything
     // Layer order of the panels, bottom to top.
     std::vector<platform::DisplayObject*> order;
-    for (int32_t i = 0; i < c._sprite->get_numChildren(); ++i) order.push_back(c._sprite->getChildAt(i).get());
-    EXPECT_EQ(order, (std::vector<platform::DisplayObject*>{c._back.get(), c._entScreen.get(), c._entRead.get(),
-                                                            c._fpsRead.get(), c._layerList.get(), c._fpsInfo.get(),
-                                                            c._logRead.get(), c._debRead.get(), c._butRead.get()}));
+    for (int32_t i = 0; i < c._sprite->get_numChildren(); ++i)
+        order.push_back(c._sprite->getChildAt(i).get());
+    EXPECT_EQ(order,
+              (std::vector<platform::DisplayObject*>{c._back.get(), c._entScreen.get(), c._entRead.get(),
+                                                     c._fpsRead.get(), c._layerList.get(), c._fpsInfo.get(),
+                                                     c._logRead.get(), c._debRead.get(), c._butRead.get()}));
     EXPECT_FALSE(c._paused);
     EXPECT_FALSE(engine->paused);
 
@@ -103,7 +106,8 @@ struct Layout {
     double buttonsX;
 };
 
-class ConsoleLayoutTest : public testing_support::ConsoleFixture, public ::testing::WithParamInterface<Layout> {
+class ConsoleLayoutTest : public testing_support::ConsoleFixture,
+                          public ::testing::WithParamInterface<Layout> {
 protected:
     ConsoleLayoutTest() : ConsoleFixture(GetParam().w, GetParam().h) {}
 };
@@ -190,8 +194,8 @@ TEST_F(ConsoleTest, TheFullLogShowsAWindowOfLinesChosenByTheScroll) {
     c.set_paused(true);
     c.set_debug(false);
     ASSERT_EQ(c._logLines, 25);
-    const Window cases[] = {{30, 0, 0, 25, true}, {30, 1, 5, 25, true}, {30, 0.5, 3, 25, true},
-                            {10, 0, 0, 10, false}, {0, 0, 0, 0, false}, {100000, 1, 100000 - 25, 25, true}};
+    const Window cases[] = {{30, 0, 0, 25, true},  {30, 1, 5, 25, true}, {30, 0.5, 3, 25, true},
+                            {10, 0, 0, 10, false}, {0, 0, 0, 0, false},  {100000, 1, 100000 - 25, 25, true}};
     for (const auto& w : cases) {
         SCOPED_TRACE(std::to_string(w.lines) + " lines at " + std::to_string(w.scroll));
         c.LOG.clear();
@@ -371,4 +375,98 @@ TEST_F(ConsoleTest, ZeroSizedWindowKeepsTheBackground) {
     c.onResize();
     EXPECT_EQ(c._back->bitmapData, before);
     EXPECT_FALSE(before->disposed());
+}
+
+TEST_F(ConsoleTest, MovingACameraFollowingEntityMovesItByTheDeltaOnly) {
+    Console& c = console();
+    c.enable();
+    auto e = addEntity(10, 10);
+    e->followCamera = true;
+    Kes::camera->x = 100;
+    Kes::camera->y = 50;
+    c.set_paused(true);
+    c.SELECT_LIST = {e};
+    c.moveSelected(1, -1);
+    c.moveSelected(1, -1);
+    EXPECT_EQ(e->get_x(), 112);
+    EXPECT_EQ(e->get_y(), 58);
+}
+
+TEST_F(ConsoleTest, ShiftDragMovesTheSelectionAndShiftDragOnNothingPans) {
+    Console& c = console();
+    c.enable();
+    auto e = addEntity(100, 100);
+    c.set_paused(true);
+    c.SELECT_LIST = {e};
+    key(kestrune::utils::Key::SHIFT);
+    mouse(300, 200, platform::MouseEvent::MOUSE_DOWN);
+    frame();
+    EXPECT_TRUE(c._dragging);
+    mouse(310, 195);
+    frame();
+    mouse(315, 190, platform::MouseEvent::MOUSE_UP);
+    frame();
+    EXPECT_FALSE(c._dragging);
+    EXPECT_EQ(e->get_x(), 115);
+    EXPECT_EQ(e->get_y(), 90);
+
+    c.SELECT_LIST.clear();
+    const double cx = Kes::camera->x, cy = Kes::camera->y;
+    mouse(300, 200, platform::MouseEvent::MOUSE_DOWN);
+    frame();
+    EXPECT_TRUE(c._panning);
+    mouse(290, 210, platform::MouseEvent::MOUSE_UP);
+    frame();
+    EXPECT_FALSE(c._panning);
+    EXPECT_EQ(Kes::camera->x, cx + 10);  // against the mouse motion
+    EXPECT_EQ(Kes::camera->y, cy - 10);
+}
+
+TEST_F(ConsoleTest, DraggingTheScrollTrackMapsItsLengthOntoTheLog) {
+    Console& c = console();
+    c.enable();
+    for (int i = 0; i < 40; ++i) Kes::log(i);
+    c.set_paused(true);
+    c.set_debug(false);
+    const auto bar = *c._logBarGlobal;
+    struct Step {
+        double y;
+        double scroll;
+    };
+    for (const Step& s : {Step{bar.y, 0}, Step{bar.get_bottom(), 1}, Step{bar.get_bottom() + 50, 1}}) {
+        mouse(bar.x + 4, bar.y + 1, platform::MouseEvent::MOUSE_DOWN);
+        frame();
+        ASSERT_TRUE(c._scrolling);
+        mouse(bar.x + 4, s.y);
+        frame();
+        EXPECT_DOUBLE_EQ(c._logScroll, s.scroll);
+        mouse(bar.x + 4, s.y, platform::MouseEvent::MOUSE_UP);
+        frame();
+        EXPECT_FALSE(c._scrolling);
+    }
+    // A press beside the track starts nothing.
+    mouse(bar.x + 40, bar.y + 5, platform::MouseEvent::MOUSE_DOWN);
+    frame();
+    EXPECT_FALSE(c._scrolling);
+}
+
+TEST_F(ConsoleTest, PlayButtonLetsTheGameRunUnderConsolePause) {
+    Console& c = console();
+    c.enable();
+    c.set_paused(true);
+    const double playX = c._butRead->x + 25;
+    mouse(playX, 5);
+    frame();
+    EXPECT_EQ(c._butPlay->alpha, 1);
+    EXPECT_EQ(c._butPause->alpha, 1);
+    EXPECT_EQ(c._butStep->alpha, 0.5);
+    EXPECT_EQ(c._butDebug->alpha, 0.5);
+    mouse(playX, 5, platform::MouseEvent::MOUSE_DOWN);
+    frame();
+    EXPECT_FALSE(engine->paused);
+    EXPECT_TRUE(c._paused);
+    mouse(playX, 5, platform::MouseEvent::MOUSE_UP);
+    frame();  // the bar shows the new state from the next frame on
+    EXPECT_TRUE(c._butPause->visible);
+    EXPECT_FALSE(c._layerList->visible);
 }
