@@ -17,6 +17,7 @@
 #include "engine/utils/Input.h"
 #include "engine/utils/Key.h"
 #include "platform/app/Assets.h"
+#include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/runtime/Float.h"
@@ -93,8 +94,8 @@ Console::Console() {
 }
 
 Console::~Console() {
-    if (resizeListener_ && Kes::stage)
-        Kes::stage->removeEventListener(platform::Event::RESIZE, resizeListener_);
+    if (auto stage = listenedStage_.lock())
+        static_cast<platform::Stage&>(*stage).removeEventListener(platform::Event::RESIZE, resizeListener_);
     if (traceCaptured_) platform::setTraceFunction(previousTrace_);
 }
 
@@ -311,6 +312,7 @@ void Console::enable(TraceCapture trace, int32_t key) {
 
     set_debug(true);
 
+    listenedStage_ = Kes::stage->weak_from_this();
     resizeListener_ =
         Kes::stage->addEventListener(platform::Event::RESIZE, [this](platform::Event&) { onResize(); });
     onResize();

@@ -151,6 +151,7 @@ private:
     bool traceCaptured_ = false;
     platform::TraceFunction previousTrace_;
     platform::ListenerId resizeListener_ = 0;
+    std::weak_ptr<platform::Object> listenedStage_;  // the stage may go first at exit
 };
 
 }  // namespace kestrune::debug

@@ -470,3 +470,19 @@ TEST_F(ConsoleTest, PlayButtonLetsTheGameRunUnderConsolePause) {
     EXPECT_TRUE(c._butPause->visible);
     EXPECT_FALSE(c._layerList->visible);
 }
+
+TEST_F(ConsoleTest, ResizeRebuildsTheBackgroundAndAGoneConsoleNoLongerListens) {
+    Console& c = console();
+    c.enable();
+    auto old = c._back->bitmapData;
+    host.resizeWindow(800, 600);
+    ASSERT_TRUE(c._back->bitmapData);
+    EXPECT_EQ(c._back->bitmapData->get_width(), 800);
+    EXPECT_EQ(c._back->bitmapData->get_height(), 600);
+    EXPECT_TRUE(old->disposed());
+    EXPECT_EQ(c._logRead->y, 600 - 40);
+
+    Kes::_console.reset();
+    host.resizeWindow(640, 480);  // would reach a destroyed console if still listening
+    EXPECT_FALSE(Kes::consoleEnabled());
+}
