@@ -7,6 +7,7 @@
 #include "engine/graphics/Canvas.h"
 #include "engine/graphics/Graphiclist.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/Text.h"
 #include "engine/graphics/ImageType.h"
 #include "engine/graphics/TileType.h"
 #include "engine/graphics/atlas/Atlas.h"
@@ -24,6 +25,7 @@
 #include "engine/tweens/TweenEvent.h"
 #include "engine/tweens/misc/Alarm.h"
 #include "engine/tweens/misc/MultiVarTween.h"
+#include "engine/utils/Draw.h"
 #include "engine/utils/Ease.h"
 #include "engine/utils/Gesture.h"
 #include "engine/utils/GestureMode.h"
@@ -133,6 +135,11 @@ void registerEngineClasses() {
     reg.add<debug::VisibleLabel>("com.kestrune.debug.VisibleLabel");
     reg.add<debug::LayerLabel>("com.kestrune.debug.LayerLabel");
     reg.add<debug::MaskLabel>("com.kestrune.debug.MaskLabel");
+
+    // Text and debug drawing.
+    reg.add<graphics::StyleType>("com.kestrune.graphics.StyleType");
+    reg.add<graphics::Text>("com.kestrune.graphics.Text");
+    reg.add<utils::Draw>("com.kestrune.utils.Draw").initStatics = &utils::Draw::initStatics;
 }
 
 }  // namespace kestrune

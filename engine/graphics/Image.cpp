@@ -65,6 +65,19 @@ Image::Image(ImageType source, std::shared_ptr<Rectangle> clipRect) {
     }
 }
 
+Image::Image(const PreparedSource& prepared) {
+    init();
+    if (!prepared.bitmap) throw std::invalid_argument("Image source has no picture");
+    _source = prepared.bitmap;
+    _sourceRect = std::make_shared<Rectangle>(0, 0, _source->get_width(), _source->get_height());
+    _region = prepared.region;
+    blit = true;
+    _bitmap = std::make_shared<platform::Bitmap>(nullptr, platform::PixelSnapping::AUTO, false);
+    _colorTransform = std::make_shared<platform::ColorTransform>();
+    createBuffer();
+    updateBuffer();
+}
+
 void Image::init() {
     angle = 0;
     scaleX = scaleY = 1;

@@ -116,6 +116,16 @@ public:
                                                 bool fill = true, int32_t thick = 1);
 
     const platform::FieldTable* fieldTable() const override;
+
+protected:
+    // A picture a subclass made itself: its bitmap and, on the hardware path, a region of a sheet
+    // of that bitmap. The software set-up (display bitmap, colour transform, buffer) runs on both
+    // paths and blit is left true; the subclass chooses the path afterwards.
+    struct PreparedSource {
+        std::shared_ptr<platform::BitmapData> bitmap;
+        std::shared_ptr<atlas::AtlasRegion> region;
+    };
+    explicit Image(const PreparedSource& prepared);
 };
 
 }  // namespace kestrune::graphics

@@ -11,6 +11,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/OpenGLView.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
 #include "platform/gl/GLCheck.h"
 #include "platform/pixels/TileDraw.h"
 
@@ -260,6 +261,35 @@ void GLRenderer::drawBitmap(Bitmap& bitmap, const RenderState& state) {
     };
     const BatchVertex quad[4] = {corner(0, 0, 0, 0), corner(w, 0, 1, 0), corner(w, h, 1, 1), corner(0, h, 0, 1)};
     batch_.addQuad(texture, bitmap.blendMode, bitmap.smoothing, quad);
+}
+
+void GLRenderer::drawText(TextField& field, const RenderState& state) {
+    if (!(state.alpha > 0)) return;
+    const TextPicture& picture = field.picture();
+    if (!picture.bitmap) return;
+    const uint32_t texture = textures_.get(picture.bitmap);
+    if (texture == 0) return;
+    if (!batch_.fits(4)) flush();
+
+    // The picture sits at its offset inside the field, then the field goes where the list puts it.
+    Matrix m(1, 0, 0, 1, picture.x, picture.y);
+    m.concat(state.world);
+    const double w = picture.bitmap->get_width();
+    const double h = picture.bitmap->get_height();
+    double tx = m.tx;
+    double ty = m.ty;
+    // Glyphs are drawn for whole pixels: an untransformed field keeps them there.
+    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1) {
+        tx = snap(tx);
+        ty = snap(ty);
+    }
+    const float a = static_cast<float>(state.alpha > 1 ? 1 : state.alpha);
+    auto corner = [&](double x, double y, float u, float v) {
+        return BatchVertex{static_cast<float>(m.a * x + m.c * y + tx), static_cast<float>(m.b * x + m.d * y + ty),
+                           u, v, 1.0f, 1.0f, 1.0f, a};
+    };
+    const BatchVertex quad[4] = {corner(0, 0, 0, 0), corner(w, 0, 1, 0), corner(w, h, 1, 1), corner(0, h, 0, 1)};
+    batch_.addQuad(texture, field.blendMode, false, quad);
 }
 
 void GLRenderer::drawSprite(Sprite& sprite, const RenderState& state) {

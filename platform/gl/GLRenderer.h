@@ -36,6 +36,8 @@ public:
     // run of vector commands between them as one quad of its raster.
     void drawSprite(Sprite& sprite, const RenderState& state) override;
     void drawView(OpenGLView& view, const RenderState& state) override;
+    // The field's picture (TextField::picture) as one quad, uploaded again when it changes.
+    void drawText(TextField& field, const RenderState& state) override;
 
     // Draws and empties the batch.
     void flush();

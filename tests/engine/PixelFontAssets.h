@@ -1,0 +1,50 @@
+#pragma once
+// Serves the engine's pixel font as the asset "font/04B_03__.ttf" (font name "04b03") from the
+// source tree, the way the application's embedded assets do, and forgets it again.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/app/AssetLibrary.h"
+#include "platform/app/Assets.h"
+#include "platform/text/Font.h"
+#include "platform/text/FontRegistry.h"
+#include "platform/text/GlyphCache.h"
+
+namespace testing_support {
+
+class PixelFontAssets {
+public:
+    static constexpr const char* kId = "font/04B_03__.ttf";
+
+    static void install() {
+        platform::Assets::registerLibrary("default", std::make_shared<Library>());
+        auto font = std::make_shared<platform::Font>();
+        font->fontName = "04b03";
+        font->__fontPath = kId;
+        platform::FontRegistry::registerFont(font);
+    }
+    static void remove() {
+        platform::FontRegistry::clear();
+        platform::GlyphCache::clear();
+        platform::Assets::reset();
+    }
+
+private:
+    class Library : public platform::AssetLibrary {
+    public:
+        bool exists(const std::string& id, const platform::AssetTypeName& type) override {
+            return id == kId && (!type || *type == platform::AssetType::FONT);
+        }
+        std::shared_ptr<platform::Font> getFont(const std::string& id) override {
+            if (id != kId) return nullptr;
+            const char* source = std::getenv("KESTRUNE_SOURCE");
+            if (!source) return nullptr;
+            return platform::Font::fromFile(
+                (std::filesystem::path(source) / "assets/font/04B_03__.ttf").string());
+        }
+    };
+};
+
+}  // namespace testing_support
