@@ -48,6 +48,12 @@
 #include "engine/masks/TileType.h"
 #include "engine/math/Projection.h"
 #include "engine/math/Vector.h"
+#include "engine/debug/Console.h"
+#include "engine/debug/LayerLabel.h"
+#include "engine/debug/LayerList.h"
+#include "engine/debug/MaskLabel.h"
+#include "engine/debug/TraceCapture.h"
+#include "engine/debug/VisibleLabel.h"
 #include "platform/runtime/ClassRegistry.h"
 
 namespace kestrune {
@@ -121,6 +127,14 @@ void registerEngineClasses() {
     reg.add<masks::Polygon>("com.kestrune.masks.Polygon");
     reg.add<masks::Pixelmask>("com.kestrune.masks.Pixelmask");
     reg.add<masks::Masklist>("com.kestrune.masks.Masklist");
+
+    // The debug console and its layer list.
+    reg.add<debug::Console>("com.kestrune.debug.Console").initStatics = [] { debug::Console::memorySource = nullptr; };
+    reg.add<debug::TraceCapture>("com.kestrune.debug.TraceCapture");
+    reg.add<debug::LayerList>("com.kestrune.debug.LayerList");
+    reg.add<debug::VisibleLabel>("com.kestrune.debug.VisibleLabel");
+    reg.add<debug::LayerLabel>("com.kestrune.debug.LayerLabel");
+    reg.add<debug::MaskLabel>("com.kestrune.debug.MaskLabel");
 
     // Text and debug drawing.
     reg.add<graphics::StyleType>("com.kestrune.graphics.StyleType");

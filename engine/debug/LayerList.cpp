@@ -1,0 +1,60 @@
+#include "engine/debug/LayerList.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/Kes.h"
+#include "engine/Scene.h"
+#include "engine/debug/Console.h"
+
+namespace kestrune::debug {
+
+LayerList::LayerList(int32_t width, int32_t height) : width_(width), height_(height) {
+    // The clip area, kept as an invisible child: rows outside it are hidden (clipRow).
+    clip = std::make_shared<platform::Sprite>();
+    clip->graphics->beginFill(0x000000, 1);
+    clip->graphics->drawRect(0, 0, width, height);
+    clip->visible = false;
+    addChild(clip);
+    graphics->beginFill(0x000000, 0.15);
+    graphics->drawRect(0, 0, width, height);
+    _textFormat = std::make_shared<platform::TextFormat>(consoleFontName(), 16, 0xFFFFFF);
+    _labels.clear();
+}
+
+void LayerList::clipRow(platform::DisplayObject& row) const {
+    row.visible = row.y < height_ && row.y + 20 > 0;
+}
+
+void LayerList::set(const std::map<int32_t, int32_t>& layerCounts) {
+    for (auto& [layer, row] : _labels) removeChild(row);
+    _labels.clear();
+
+    std::vector<int32_t> layers;
+    for (const auto& [layer, count] : layerCounts) {
+        if (count > 0) layers.push_back(layer);
+    }
+    // Ascending, as layerSort orders them (compared directly: a - b overflows for distant layers).
+    std::sort(layers.begin(), layers.end());
+
+    auto scene = Kes::get_scene();
+    int32_t i = 0;
+    for (int32_t layer : layers) {
+        auto row = std::make_shared<LayerLabel>(layer, *_textFormat);
+        _labels[layer] = row;
+        row->set_count(layerCounts.at(layer));
+        row->set_display(!scene || scene->layerVisible(layer));
+        row->y = i * 20 + 5;
+        clipRow(*row);
+        addChild(row);
+        ++i;
+    }
+    if (!_maskLabel) {
+        _maskLabel = std::make_shared<MaskLabel>(*_textFormat);
+        addChild(_maskLabel);
+    }
+    _maskLabel->y = int32_t(layers.size()) * 20 + 5;
+    clipRow(*_maskLabel);
+}
+
+}  // namespace kestrune::debug

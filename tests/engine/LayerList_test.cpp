@@ -1,0 +1,114 @@
+#include "engine/debug/LayerList.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "ConsoleFixture.h"
+#include "engine/Kes.h"
+#include "engine/debug/Console.h"
+#include "platform/events/MouseEvent.h"
+
+using kestrune::Kes;
+using kestrune::debug::LayerList;
+
+namespace {
+
+class LayerListTest : public testing_support::ConsoleFixture {
+protected:
+    static void click(platform::DisplayObject& row) {
+        platform::MouseEvent e(platform::MouseEvent::CLICK);
+        row.dispatchEvent(e);
+    }
+};
+
+}  // namespace
+
+TEST_F(LayerListTest, RowsForLayersWithEntitiesInAscendingOrderAndMasksBelow) {
+    LayerList list;
+    list.set({{0, 3}, {5, 0}, {-2, 1}});
+    ASSERT_EQ(list._labels.size(), 2u);
+    EXPECT_EQ(list._labels.at(-2)->label->get_text(), "Layer -2 [1]");
+    EXPECT_EQ(list._labels.at(-2)->y, 5);
+    EXPECT_EQ(list._labels.at(0)->label->get_text(), "Layer 0 [3]");
+    EXPECT_EQ(list._labels.at(0)->y, 25);
+    EXPECT_EQ(list._labels.count(5), 0u);
+    ASSERT_TRUE(list._maskLabel);
+    EXPECT_EQ(list._maskLabel->label->get_text(), "Masks");
+    EXPECT_EQ(list._maskLabel->y, 45);
+
+    auto masks = list._maskLabel;
+    auto old = list._labels.at(0);
+    list.set({{1, 1}});
+    EXPECT_EQ(list._maskLabel, masks);  // made once
+    EXPECT_EQ(list._maskLabel->y, 25);
+    EXPECT_FALSE(list.contains(old));
+    EXPECT_EQ(list.get_numChildren(), 3);  // clip, one row, masks
+}
+
+TEST_F(LayerListTest, ClickingARowHidesTheLayerAndTheNextSetKeepsItHidden) {
+    auto& console = *Kes::get_console();
+    console.enable();
+    auto a = addEntity(100, 100, 2);
+    auto b = addEntity(200, 100, 4);
+    console.set_paused(true);
+    auto& list = *console._layerList;
+    ASSERT_EQ(list._labels.size(), 2u);
+    ASSERT_EQ(console.SCREEN_LIST.size(), 2u);
+
+    engine->renders = 0;
+    auto row = list._labels.at(2);
+    click(*row->active);  // a click on the icon bubbles to the row
+    EXPECT_FALSE(row->display);
+    EXPECT_FALSE(scene->layerVisible(2));
+    EXPECT_EQ(engine->renders, 1);
+    EXPECT_EQ(console.SCREEN_LIST, (std::vector<std::shared_ptr<kestrune::Entity>>{b}));
+    EXPECT_TRUE(row->contains(row->inactive));
+    EXPECT_FALSE(row->contains(row->active));
+
+    console.updateEntityLists();
+    auto fresh = list._labels.at(2);
+    EXPECT_NE(fresh, row);
+    EXPECT_FALSE(fresh->display);
+    EXPECT_TRUE(fresh->contains(fresh->inactive));
+    EXPECT_EQ(fresh->label->get_text(), "Layer 2 [1]");  // a hidden layer keeps its row
+
+    click(*fresh->label);
+    EXPECT_TRUE(scene->layerVisible(2));
+    EXPECT_EQ(console.SCREEN_LIST.size(), 2u);
+    (void)a;
+}
+
+TEST_F(LayerListTest, SettingTheSameDisplayLeavesTheChildren) {
+    LayerList list;
+    list.set({{0, 1}});
+    auto row = list._labels.at(0);
+    auto icon = row->getChildAt(0);
+    EXPECT_TRUE(row->set_display(true));
+    EXPECT_EQ(row->getChildAt(0), icon);
+    EXPECT_EQ(row->get_numChildren(), 2);
+}
+
+TEST_F(LayerListTest, MasksRowSwitchesMaskDrawingAndBackAgain) {
+    auto& console = *Kes::get_console();
+    console.enable();
+    console.set_paused(true);
+    auto masks = console._layerList->_maskLabel;
+    ASSERT_TRUE(masks);
+    click(*masks);
+    EXPECT_FALSE(console.get_debugDraw());
+    click(*masks);
+    EXPECT_TRUE(console.get_debugDraw());
+}
+
+TEST_F(LayerListTest, RowsPastThePanelAreNotDrawn) {
+    LayerList list;
+    std::map<int32_t, int32_t> counts;
+    for (int32_t i = 0; i < 22; ++i) counts[i] = 1;
+    list.set(counts);
+    EXPECT_TRUE(list._labels.at(19)->visible);   // y 385
+    EXPECT_FALSE(list._labels.at(20)->visible);  // y 405
+    EXPECT_FALSE(list._maskLabel->visible);
+    EXPECT_EQ(list.get_width(), 250);
+    EXPECT_EQ(list.get_height(), 400);
+}
