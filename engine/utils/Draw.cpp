@@ -176,7 +176,10 @@ void Draw::linePlus(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t col
 
 void Draw::rect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t color, double alpha) {
     if (!_camera) return;
-    const double left = x - _camera->x, top = y - _camera->y;
+    fillBox(x - _camera->x, y - _camera->y, width, height, color, alpha);
+}
+
+void Draw::fillBox(double left, double top, double width, double height, uint32_t color, double alpha) {
     if (hardware()) {
         if (!_graphics) return;
         _graphics->beginFill(color, alpha);
@@ -286,16 +289,9 @@ void Draw::hitbox(const Entity& e, bool outline, uint32_t color, double alpha) {
     const double left = e.get_x() - e.originX - _camera->x;
     const double top = e.get_y() - e.originY - _camera->y;
     const int32_t w = e.width, h = e.height;
-    if (hardware()) {
-        if (!_graphics) return;
-        _graphics->beginFill(color, alpha);
-        _graphics->drawRect(left, top, w, h);
-        _graphics->endFill();
-        return;
-    }
-    if (!_target) return;
-    const uint32_t opaque = (color & 0xFFFFFF) | 0xFF000000;
-    if (outline) {
+    if (outline && !hardware()) {
+        if (!_target) return;
+        const uint32_t opaque = (color & 0xFFFFFF) | 0xFF000000;
         const double l = platform::toInt(left), t = platform::toInt(top);
         for (const platform::Rectangle& bar :
              {platform::Rectangle(l, t, w, 1), platform::Rectangle(l, t + h - 1, w, 1),
@@ -306,17 +302,7 @@ void Draw::hitbox(const Entity& e, bool outline, uint32_t color, double alpha) {
         }
         return;
     }
-    if (alpha >= 1 && !blend) {
-        platform::Rectangle& r = scratchRect();
-        r.setTo(left, top, w, h);
-        _target->fillRect(r, opaque);
-        return;
-    }
-    if (!_graphics) return;
-    _graphics->clear();
-    _graphics->beginFill(color, alpha);
-    _graphics->drawRect(left, top, w, h);
-    spriteDraw();
+    fillBox(left, top, w, h, color, alpha);
 }
 
 void Draw::curve(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, double thick,

@@ -78,6 +78,9 @@ private:
     static void spriteDraw();
     // No line for the shapes that follow.
     static void resetPen();
+    // A filled box in target pixels: tiles of the stage sprite in HARDWARE mode, else the target
+    // (filled directly when opaque and unblended).
+    static void fillBox(double left, double top, double width, double height, uint32_t color, double alpha);
     // Kes::rect as init found it.
     static platform::Rectangle& scratchRect();
 };
