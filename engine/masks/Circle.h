@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/masks/Hitbox.h"
+#include "engine/masks/MaskMath.h"
 
 namespace kestrune::masks {
 
@@ -42,6 +43,9 @@ public:
 
 private:
     bool hitsBox(double left, double top, double width, double height) const;
+    // The cells of a map that the circle may reach; false when none.
+    bool nearbyCells(const detail::CellAxis& ax, const detail::CellAxis& ay, int32_t& c0, int32_t& c1,
+                     int32_t& r0, int32_t& r1) const;
 
     int32_t _radius = 0;
     int64_t _squaredRadius = 0;

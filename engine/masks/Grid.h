@@ -61,8 +61,8 @@ public:
     // The smaller component of axis goes to point.x.
     virtual void squareProjection(const platform::Point& axis, platform::Point& point) const;
 
-    // A box in world pixels against the solid cells: a box whose right or bottom edge lies on a
-    // cell boundary does not reach the next cell.
+    // A box in world pixels against the solid cells, each of which answers as a Hitbox over it
+    // would (at any position; boxes that only touch a cell do not collide with it).
     bool collideBox(double x, double y, double width, double height) const;
     double gridLeft() const { return left(); }
     double gridTop() const { return top(); }
