@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/Kes.h"
 #include "engine/masks/MaskMath.h"
@@ -201,7 +202,8 @@ bool Grid::collideMask(Mask& other) {
 
 // Every solid cell of this grid is tested as a box against the other's cells, so a pair of
 // cells collides exactly when the two boxes overlap, whichever grid asks. Only the cells within
-// the other grid's extent are visited.
+// the other grid's extent are visited; the other's cells under each row and column are found
+// once.
 bool Grid::collideGrid(Grid& other) {
     const detail::CellAxis ax = detail::columnsOf(*this), ay = detail::rowsOf(*this);
     const detail::CellAxis bx = detail::columnsOf(other), by = detail::rowsOf(other);
@@ -209,9 +211,23 @@ bool Grid::collideGrid(Grid& other) {
     int32_t c0, c1, r0, r1;
     detail::overlapping(ax, bx.lo(0), bx.hi(bx.count - 1), c0, c1);
     detail::overlapping(ay, by.lo(0), by.hi(by.count - 1), r0, r1);
+    if (c0 > c1 || r0 > r1) return false;
+    std::vector<std::pair<int32_t, int32_t>> under(static_cast<size_t>(c1 - c0 + 1));
+    for (int32_t c = c0; c <= c1; ++c) {
+        auto& u = under[static_cast<size_t>(c - c0)];
+        detail::overlapping(bx, ax.lo(c), ax.hi(c), u.first, u.second);
+    }
     for (int32_t r = r0; r <= r1; ++r) {
+        int32_t s0, s1;
+        detail::overlapping(by, ay.lo(r), ay.hi(r), s0, s1);
         for (int32_t c = c0; c <= c1; ++c) {
-            if (data[r][c] && other.collideBox(ax.lo(c), ay.lo(r), ax.size, ay.size)) return true;
+            if (!data[r][c]) continue;
+            const auto [t0, t1] = under[static_cast<size_t>(c - c0)];
+            for (int32_t s = s0; s <= s1; ++s) {
+                for (int32_t t = t0; t <= t1; ++t) {
+                    if (other.data[s][t]) return true;
+                }
+            }
         }
     }
     return false;
