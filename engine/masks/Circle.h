@@ -32,6 +32,8 @@ public:
     // A box centred at (x1, y1) with the half sizes against a circle of this radius centred at
     // (x2, y2); touching counts.
     virtual bool collideGridTile(double x1, double y1, double halfWidth, double halfHeight, double x2, double y2) const;
+    // Each solid cell answers as a Hitbox over it would, so a cell the circle touches counts; a
+    // slope cell answers as the polygon of its solid part would.
     virtual bool collideGrid(Grid& grid);
     virtual bool collideSlopedGrid(SlopedGrid& grid);
     virtual int32_t get_radius() const { return _radius; }

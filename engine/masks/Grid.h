@@ -57,6 +57,8 @@ public:
 
     // The opaque pixels of the other mask against the solid cells.
     virtual bool collidePixelmask(Pixelmask& other);
+    // Two solid cells collide when their boxes overlap, as two Hitboxes over them would; the
+    // answer does not depend on which grid asks.
     virtual bool collideGrid(Grid& other);
     // The smaller component of axis goes to point.x.
     virtual void squareProjection(const platform::Point& axis, platform::Point& point) const;
