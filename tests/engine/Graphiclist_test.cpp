@@ -170,23 +170,29 @@ TEST(GraphiclistTest, ChildrenMayChangeTheListWhileItWalksThem) {
             return std::weak_ptr<Meddler>(m);
         };
         auto a = make("a"), b = make("b"), c = make("c"), d = make("d"), e = make("e");
-        a.lock()->hook = [&] { list.remove(c.lock()); };  // a later child
-        b.lock()->hook = [&] { list.remove(b.lock()); };  // itself
-        d.lock()->hook = [&] {
+        // A child the list still holds (the test fails rather than reading a gone one).
+        auto at = [](const std::weak_ptr<Meddler>& w) -> Meddler& {
+            auto held = w.lock();
+            if (!held) throw std::logic_error("the child is gone");
+            return *held;
+        };
+        at(a).hook = [&] { list.remove(c.lock()); };  // a later child
+        at(b).hook = [&] { list.remove(b.lock()); };  // itself
+        at(d).hook = [&] {
             list.add(std::make_shared<Meddler>(log, "f"));
-            d.lock()->hook = nullptr;
+            at(d).hook = nullptr;
         };
         walks[w](list);
         EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "d", "e"}));
         EXPECT_TRUE(b.expired());
         EXPECT_TRUE(c.expired());
         log.clear();
-        a.lock()->hook = nullptr;
+        at(a).hook = nullptr;
         walks[w](list);
         EXPECT_EQ(log, (std::vector<std::string>{"a", "d", "e", "f"}));
         EXPECT_EQ(list.get_count(), 4);
         // A child's destroy may empty the list.
-        a.lock()->hook = [&] { list.removeAll(); };
+        at(a).hook = [&] { list.removeAll(); };
         log.clear();
         walks[w](list);
         EXPECT_EQ(log, (std::vector<std::string>{"a"}));
