@@ -185,9 +185,14 @@ TEST_F(EngineTest, PushAndPopSwitchAtTheNextUpdate) {
     auto a = std::make_shared<RecordingScene>("A");
     auto b = std::make_shared<RecordingScene>("B");
     auto e = Engine::create<TestEngine>();
+    const std::shared_ptr<Scene> before = e->get_scene();
+    ASSERT_NE(before, nullptr);
     e->pushScene(a);
     e->pushScene(b);
-    EXPECT_EQ(e->get_scene(), e->get_scene());
+    EXPECT_EQ(e->get_scene(), before);  // current until the next update
+    EXPECT_EQ(e->popScene(), b);
+    EXPECT_EQ(e->get_scene(), before);
+    e->pushScene(b);
     journal.clear();
     host.frame(16);
     EXPECT_EQ(e->get_scene(), b);
@@ -213,8 +218,8 @@ TEST_F(EngineTest, FocusEventsReachTheEngineThenTheScene) {
     platform::Event on(platform::Event::ACTIVATE);
     host.stage->dispatchEvent(on);
     EXPECT_TRUE(Kes::focused);
-    EXPECT_EQ(journal,
-              (std::vector<std::string>{"engine.focusLost", "A.focusLost", "engine.focusGained", "A.focusGained"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"engine.focusLost", "A.focusLost", "engine.focusGained",
+                                                 "A.focusGained"}));
 }
 
 TEST_F(EngineTest, WindowResizesScaleThePictureAndKeepTheLogicalSize) {
