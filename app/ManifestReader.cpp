@@ -153,7 +153,7 @@ private:
         return -1;
     }
 
-    // Percent escapes become bytes and "+" a space, as form encoding writes them.
+    // Percent escapes become bytes; every other character, '+' too, stands for itself.
     static std::string urlDecode(std::string_view s, std::size_t at) {
         std::string out;
         out.reserve(s.size());
@@ -166,8 +166,6 @@ private:
                 if (h < 0 || l < 0) failAt("Invalid escape", here);
                 c = char(h * 16 + l);
                 i += 2;
-            } else if (c == '+') {
-                c = ' ';
             }
             if (c == '\0') failAt("Invalid text", here);
             out.push_back(c);

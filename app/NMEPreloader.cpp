@@ -1,5 +1,7 @@
 #include "app/NMEPreloader.h"
 
+#include <algorithm>
+
 #include "platform/events/Event.h"
 
 NMEPreloader::NMEPreloader() {
@@ -35,7 +37,9 @@ void NMEPreloader::onLoaded() {
 }
 
 void NMEPreloader::onUpdate(int32_t bytesLoaded, int32_t bytesTotal) {
-    double p = static_cast<double>(bytesLoaded) / static_cast<double>(bytesTotal);
-    if (p > 1) p = 1;
+    // Nothing (or less) to load is all loaded; a count below zero is no progress.
+    double p = 1;
+    if (bytesTotal > 0)
+        p = std::clamp(static_cast<double>(bytesLoaded) / static_cast<double>(bytesTotal), 0.0, 1.0);
     progress->scaleX = p;
 }

@@ -22,7 +22,22 @@ inline float toB2Length(double px) { return static_cast<float>(toMetres(px)); }
 inline b2Vec2 toB2(const Vec2& px) { return {toB2Length(px.x), toB2Length(px.y)}; }
 inline Vec2 fromB2(const b2Vec2& metres) { return {toPixels(metres.x), toPixels(metres.y)}; }
 
+// A contact bounces with the elasticity of the less elastic of its two materials: an inelastic
+// surface (a planet) takes the bounce out of anything that lands on it or rests on it. Box2D's
+// own rule, the larger of the two, made a steel ball hop on such a surface in every step in which
+// a strong pull pressed it down faster than Box2D's bounce threshold.
+class ContactMixing : public b2ContactListener {
+public:
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        contact->SetRestitution(
+            b2Min(contact->GetFixtureA()->GetRestitution(), contact->GetFixtureB()->GetRestitution()));
+    }
+};
+
 struct Space::World {
+    World() { world.SetContactListener(&mixing); }
+
+    ContactMixing mixing;
     b2World world{b2Vec2(0.0f, 0.0f)};
 };
 

@@ -29,18 +29,27 @@ void Space::step(double deltaTime, int32_t velocityIterations, int32_t positionI
     }
     world_->world.Step(static_cast<float>(deltaTime), velocityIterations, positionIterations);
 
+    // Box2D finds its contacts before the step moves the bodies, so a body that the step carried
+    // off a surface (a jump) would still report that surface. The arbiters are the contacts that
+    // the step resolved and that still touch at the positions it ended with.
     for (const auto& body : bodies_) body->arbiters_.clear();
     for (b2Contact* contact = world_->world.GetContactList(); contact; contact = contact->GetNext()) {
         if (!contact->IsTouching() || !contact->IsEnabled()) continue;
         b2Fixture* fa = contact->GetFixtureA();
         b2Fixture* fb = contact->GetFixtureB();
+        if (fa->IsSensor() || fb->IsSensor()) continue;
+        const b2Transform& xfA = fa->GetBody()->GetTransform();
+        const b2Transform& xfB = fb->GetBody()->GetTransform();
+        b2Manifold now;
+        contact->Evaluate(&now, xfA, xfB);
+        if (now.pointCount == 0) continue;
         auto* bodyA = reinterpret_cast<Body*>(fa->GetBody()->GetUserData().pointer);
         auto* bodyB = reinterpret_cast<Body*>(fb->GetBody()->GetUserData().pointer);
         auto* shapeA = reinterpret_cast<Shape*>(fa->GetUserData().pointer);
         auto* shapeB = reinterpret_cast<Shape*>(fb->GetUserData().pointer);
         b2WorldManifold manifold;
-        contact->GetWorldManifold(&manifold);
-        int count = contact->GetManifold()->pointCount;
+        manifold.Initialize(&now, xfA, fa->GetShape()->m_radius, xfB, fb->GetShape()->m_radius);
+        int count = now.pointCount;
         b2Vec2 point(0.0f, 0.0f);
         for (int i = 0; i < count; ++i) point += (1.0f / static_cast<float>(count)) * manifold.points[i];
         Arbiter arbiter(bodyA, bodyB, shapeA, shapeB, {manifold.normal.x, manifold.normal.y}, fromB2(point));
@@ -65,7 +74,8 @@ void Space::add(const std::shared_ptr<Body>& body) {
 void Space::remove(Body& body) {
     body.detach();
     for (const auto& other : bodies_) {
-        std::erase_if(other->arbiters_, [&](const Arbiter& a) { return a.get_body1() == &body || a.get_body2() == &body; });
+        std::erase_if(other->arbiters_,
+                      [&](const Arbiter& a) { return a.get_body1() == &body || a.get_body2() == &body; });
     }
     // Last: this may drop the last reference but one (the caller keeps the body alive).
     std::erase_if(bodies_, [&](const std::shared_ptr<Body>& b) { return b.get() == &body; });

@@ -7,6 +7,7 @@
 #include "engine/Entity.h"
 #include "engine/Graphic.h"
 #include "engine/Kes.h"
+#include "engine/Screen.h"
 #include "engine/graphics/Text.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
@@ -64,6 +65,28 @@ void stepLine(int64_t a1, int64_t b1, int64_t a2, int64_t b2, double ratio, int6
     }
 }
 
+// HARDWARE shapes are given in logical pixels, as the BUFFER path draws them into the screen
+// buffer; the screen's transform (full scale, rotation and offset) takes them to window pixels,
+// read at drawing time so that a change of scale between frames is followed at once.
+class ScreenSpaceSprite : public platform::Sprite {
+public:
+    void renderTree(platform::Renderer& r, const platform::RenderState& parent) override {
+        if (!Kes::screen || !Kes::screen->_matrix) {
+            platform::Sprite::renderTree(r, parent);
+            return;
+        }
+        if (!visible) return;
+        platform::RenderState state;
+        state.world = localMatrix();
+        state.world.concat(*Kes::screen->_matrix);
+        state.world.concat(parent.world);
+        state.alpha = parent.alpha * alpha;
+        renderContent(r, state);
+        auto kids = children();  // a copy: a render hook may change the list
+        for (auto& c : kids) c->renderTree(r, state);
+    }
+};
+
 }  // namespace
 
 void Draw::initStatics() {
@@ -80,7 +103,7 @@ bool Draw::hardware() { return Kes::renderMode == RenderMode::HARDWARE; }
 
 void Draw::init() {
     if (hardware() && Kes::stage) {
-        _sprite = std::make_shared<platform::Sprite>();
+        _sprite = std::make_shared<ScreenSpaceSprite>();
         Kes::stage->addChild(_sprite);
         _graphics = _sprite->get_graphics();
     } else if (Kes::sprite) {

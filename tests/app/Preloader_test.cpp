@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <variant>
 
 #include "app/AssetSetup.h"
@@ -27,6 +28,20 @@ TEST_F(PreloaderTest, ProgressScalesTheBarAndStopsAtFull) {
     EXPECT_DOUBLE_EQ(bar.progress->scaleX, 0.25);
     bar.onUpdate(300, 200);
     EXPECT_DOUBLE_EQ(bar.progress->scaleX, 1);
+}
+
+TEST_F(PreloaderTest, ProgressWithNothingOrLessToLoadIsFullAndNeverNegative) {
+    struct Case {
+        int32_t loaded, total;
+        double scale;
+    } cases[] = {{0, 0, 1}, {5, 0, 1}, {0, -10, 1}, {-50, 200, 0}, {-1, -1, 1}, {INT32_MIN, INT32_MAX, 0}};
+    NMEPreloader bar;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.loaded << " of " << c.total);
+        bar.progress->scaleX = 0.5;
+        bar.onUpdate(c.loaded, c.total);
+        EXPECT_EQ(bar.progress->scaleX, c.scale);
+    }
 }
 
 TEST_F(PreloaderTest, LoadedDispatchesComplete) {

@@ -10,11 +10,16 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/debug/Console.h"
+#include "engine/utils/Input.h"
+#include "engine/utils/Key.h"
+#include "platform/events/KeyboardEvent.h"
 #include "support/HeadlessStage.h"
 
 using kestrune::Engine;
 using kestrune::Kes;
 using kestrune::Scene;
+using kestrune::utils::Input;
+using kestrune::utils::Key;
 
 namespace {
 
@@ -120,6 +125,33 @@ TEST_F(EngineTest, FixedStepCatchesUpAtMostSixStepsAndDropsTheRest) {
     EXPECT_DOUBLE_EQ(Kes::elapsed, 0.01);  // a step's length times the rate
 }
 
+TEST_F(EngineTest, WhilePausedEveryFrameStillEndsTheInputsPressedAndReleasedStates) {
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "fixed step" : "step per frame");
+        auto e = Engine::create<TestEngine>(0, 0, 50.0, fixed);
+        auto frame = [&] { fixed ? host.tick(20) : host.frame(20); };
+        frame();
+        e->paused = true;
+        const int updates = e->updates;
+        auto key = [&](const char* type) {
+            platform::KeyboardEvent k(type, 'q', Key::Q);
+            host.stage->dispatchEvent(k);
+        };
+        key(platform::KeyboardEvent::KEY_DOWN);
+        EXPECT_TRUE(Input::pressed(Key::Q));
+        frame();
+        EXPECT_FALSE(Input::pressed(Key::Q));
+        EXPECT_TRUE(Input::check(Key::Q));
+        key(platform::KeyboardEvent::KEY_UP);
+        EXPECT_TRUE(Input::released(Key::Q));
+        frame();
+        EXPECT_FALSE(Input::released(Key::Q));
+        EXPECT_FALSE(Input::check(Key::Q));
+        EXPECT_EQ(e->updates, updates);  // no update ran meanwhile
+        platform::Lib::get_current()->removeChild(e);
+    }
+}
+
 TEST_F(EngineTest, FrameRateIsTheMeanOfTheLastTenFrames) {
     auto e = Engine::create<TestEngine>();
     host.frame(20);
@@ -185,9 +217,14 @@ TEST_F(EngineTest, PushAndPopSwitchAtTheNextUpdate) {
     auto a = std::make_shared<RecordingScene>("A");
     auto b = std::make_shared<RecordingScene>("B");
     auto e = Engine::create<TestEngine>();
+    const std::shared_ptr<Scene> before = e->get_scene();
+    ASSERT_NE(before, nullptr);
     e->pushScene(a);
     e->pushScene(b);
-    EXPECT_EQ(e->get_scene(), e->get_scene());
+    EXPECT_EQ(e->get_scene(), before);  // current until the next update
+    EXPECT_EQ(e->popScene(), b);
+    EXPECT_EQ(e->get_scene(), before);
+    e->pushScene(b);
     journal.clear();
     host.frame(16);
     EXPECT_EQ(e->get_scene(), b);
@@ -213,8 +250,8 @@ TEST_F(EngineTest, FocusEventsReachTheEngineThenTheScene) {
     platform::Event on(platform::Event::ACTIVATE);
     host.stage->dispatchEvent(on);
     EXPECT_TRUE(Kes::focused);
-    EXPECT_EQ(journal,
-              (std::vector<std::string>{"engine.focusLost", "A.focusLost", "engine.focusGained", "A.focusGained"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"engine.focusLost", "A.focusLost", "engine.focusGained",
+                                                 "A.focusGained"}));
 }
 
 TEST_F(EngineTest, WindowResizesScaleThePictureAndKeepTheLogicalSize) {

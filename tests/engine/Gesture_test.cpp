@@ -100,7 +100,8 @@ TEST_F(GestureTest, ASecondTapInsideTheWindowIsADoubleTap) {
         int framesBetweenLifts;
         int32_t kind;
     };
-    const Row rows[] = {{2, Gesture::DOUBLE_TAP}, {31, Gesture::DOUBLE_TAP}, {32, Gesture::TAP}, {40, Gesture::TAP}};
+    const Row rows[] = {
+        {2, Gesture::DOUBLE_TAP}, {31, Gesture::DOUBLE_TAP}, {32, Gesture::TAP}, {40, Gesture::TAP}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.framesBetweenLifts);
         Gesture::initStatics();
@@ -109,6 +110,7 @@ TEST_F(GestureTest, ASecondTapInsideTheWindowIsADoubleTap) {
         step(r.framesBetweenLifts - 2);
         tap(12, 11);
         EXPECT_EQ(began(), std::to_string(r.kind));
+        ASSERT_NE(Gesture::get(r.kind), nullptr);
         EXPECT_EQ(Gesture::get(r.kind)->x, 12);
         step(3);
     }
@@ -131,6 +133,7 @@ TEST_F(GestureTest, AStillTouchBecomesALongPressAtHalfASecond) {
     EXPECT_EQ(Gesture::mode, GestureMode::SINGLE_TOUCH);
     step();  // held 32/64 s
     EXPECT_EQ(began(), "3");
+    ASSERT_NE(Gesture::get(Gesture::LONG_PRESS), nullptr);
     EXPECT_EQ(Gesture::get(Gesture::LONG_PRESS)->x, 5);
     step(10);
     EXPECT_TRUE(Gesture::check(Gesture::LONG_PRESS));
@@ -163,7 +166,8 @@ TEST_F(GestureTest, MovingPastTheDeadZoneMakesAMove) {
         double dx, dy;
         bool moves;
     };
-    const Row rows[] = {{5, 0, false}, {3, 4, false}, {0, -5, false}, {5.001, 0, true}, {-6, 0, true}, {4, 4, true}};
+    const Row rows[] = {{5, 0, false},    {3, 4, false}, {0, -5, false},
+                        {5.001, 0, true}, {-6, 0, true}, {4, 4, true}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.dx << "," << r.dy);
         Gesture::initStatics();
@@ -236,6 +240,7 @@ TEST_F(GestureTest, TwoFingersSpreadingPastTheDeadZonePinch) {
         EXPECT_EQ(Gesture::check(Gesture::PINCH), r.pinches);
         if (r.pinches) {
             auto p = Gesture::get(Gesture::PINCH);
+            ASSERT_NE(p, nullptr);
             EXPECT_EQ(p->x, 150);
             EXPECT_EQ(p->y, 100);
             EXPECT_DOUBLE_EQ(p->magnitude, r.magnitude);
@@ -294,6 +299,7 @@ TEST_F(GestureTest, AnIdThatBeginsTwiceIsOneFinger) {
     end(7);
     step();
     EXPECT_EQ(began(), "1");
+    ASSERT_NE(Gesture::get(Gesture::TAP), nullptr);
     EXPECT_EQ(Gesture::get(Gesture::TAP)->x, 50);
     EXPECT_TRUE(Input::get_touchOrder().empty());
 }

@@ -103,6 +103,32 @@ protected:
 
 using Strings = std::vector<std::string>;
 
+// Both hooks run while the entity is wholly in the scene: added after every list took it,
+// removed before any list lets it go.
+TEST_F(SceneTest, HooksSeeTheEntityFullyRegistered) {
+    auto a = probe("A", 3, "t");
+    a->set_name("n");
+    Strings seen;
+    auto look = [&] {
+        std::string out;
+        out += a->get_scene() == &scene ? "S" : "-";
+        out += updateOrder(scene) == Strings{"A"} ? "U" : "-";
+        out += layerOrder(scene, 3) == Strings{"A"} ? "L" : "-";
+        out += scene.typeCount("t") == 1 ? "T" : "-";
+        out += scene.getInstance("n") == a ? "N" : "-";
+        seen.push_back(out);
+    };
+    a->onAdded = look;
+    a->onRemoved = look;
+    scene.add(a);
+    scene.updateLists();
+    scene.remove(a);
+    scene.updateLists();
+    EXPECT_EQ(seen, (Strings{"SULTN", "SULTN"}));
+    look();
+    EXPECT_EQ(seen.back(), "-----");
+}
+
 TEST_F(SceneTest, QueuedRequestsResolveInOneUpdate) {
     enum class Start { Free, InScene, InOtherScene };
     struct Case {

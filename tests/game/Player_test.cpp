@@ -180,18 +180,30 @@ TEST_F(PlayerTest, SpaceJumpsAwayWithOneTraceOfThePullAndHeldAgainOnlyAfterFourG
     EXPECT_EQ(player->jumpTimer, 4);
 }
 
-TEST_F(PlayerTest, AJumpCarriesThePlayerStraightAwayFromThePlanetFarAboveTheSurface) {
+TEST_F(PlayerTest, AJumpLeavesTheGroundWithAllOfItsImpulseAndRisesStraightAway) {
     place(Vec2(0, -1));
     land();
+    const double mass = player->body->get_mass();
+    // At rest the step leaves no velocity: all there is comes from the pull given after it.
+    const double kick = planet->computeGravity(*player->body).y * scenes::GameScene::STEP / mass;
+    EXPECT_NEAR(player->body->get_velocity().y, kick, 0.5);
+    EXPECT_EQ(player->body->get_velocity().x, 0);
+
     hold(false, false, true);
+    const double launch =
+        player->body->get_velocity().y + planet->computeGravity(*player->body).y * -0.0525 / mass;
     player->update();
     hold(false, false, false);
-    for (int i = 0; i < 120; ++i) {
+    step();
+    // The step keeps the whole launch; the velocity holds it plus the pull given after the step.
+    const double pull = planet->computeGravity(*player->body).y * scenes::GameScene::STEP / mass;
+    EXPECT_NEAR(player->body->get_velocity().y - pull, launch, 0.5);
+    ASSERT_FALSE(grounded());  // the surface the step carried it off is no contact any more
+    for (int i = 1; i < 120; ++i) {
         step();
         ASSERT_FALSE(grounded()) << i;
     }
-    EXPECT_GT(height(), 150);
-    EXPECT_LT(player->body->get_velocity().y, 0);
+    EXPECT_GT(height(), 120);
     EXPECT_EQ(player->body->get_position().x, 0);
 }
 

@@ -18,12 +18,15 @@ constexpr double h = 1.0 / 60.0;
 
 TEST(Space, KinematicBodyKeepsItsVelocitiesAndIsNotPushed) {
     Space space(Vec2(0, 500));
-    auto wall = disc(BodyType::KINEMATIC, {0, 0}, 50, 20);
+    auto wall = std::make_shared<Body>(BodyType::KINEMATIC);
+    wall->get_shapes().add(
+        std::make_shared<Circle>(50, Vec2(), std::make_shared<const Material>(0.5, 0.5, 0.5, 20)));
     wall->set_velocity(Vec2(30, 0));
     wall->set_angularVel(0.5);
     wall->set_space(&space);
     auto ball = std::make_shared<Body>(BodyType::DYNAMIC, Vec2(200, 0));
-    ball->get_shapes().add(std::make_shared<Circle>(10, Vec2(), std::make_shared<const Material>(0.5, 0.5, 0.5, 7.8)));
+    ball->get_shapes().add(
+        std::make_shared<Circle>(10, Vec2(), std::make_shared<const Material>(0.5, 0.5, 0.5, 7.8)));
     ball->set_velocity(Vec2(-600, 0));
     ball->set_space(&space);
 
@@ -87,6 +90,59 @@ TEST_F(RestingContact, BothBodiesReportTheContactWhileItLasts) {
     EXPECT_TRUE(planet->get_arbiters().empty());
 }
 
+TEST(Space, AContactBouncesWithTheLesserElasticityOfItsTwoMaterials) {
+    struct Case {
+        double ball, wall, bounce;
+    } cases[] = {{0.5, 0, 0}, {0, 0.5, 0}, {0.2, 0, 0}, {0.5, 0.5, 0.5}, {0.2, 1, 0.2}, {1, 0.6, 0.6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.ball << " on " << c.wall);
+        Space space;
+        auto wall = std::make_shared<Body>(BodyType::KINEMATIC);
+        wall->get_shapes().add(
+            std::make_shared<Circle>(50, Vec2(), std::make_shared<const Material>(c.wall, 0, 0, 20)));
+        wall->set_space(&space);
+        auto ball = std::make_shared<Body>(BodyType::DYNAMIC, Vec2(0, -100));
+        ball->get_shapes().add(
+            std::make_shared<Circle>(10, Vec2(), std::make_shared<const Material>(c.ball, 0, 0, 7.8)));
+        ball->set_velocity(Vec2(0, 600));
+        ball->set_space(&space);
+        for (int i = 0; i < 20; ++i) space.step(h, 20, 20);
+        EXPECT_NEAR(ball->get_velocity().y, -600 * c.bounce, 15);
+    }
+}
+
+// A steel ball held onto an inelastic disc by a pull of 10^4 px/s^2, given as one impulse after
+// each step as the game's planets give it: once landed it stays in contact, at rest.
+TEST(Space, AStrongPullHoldsABallOnAnInelasticSurfaceWithoutHopping) {
+    Space space;
+    auto planet = disc(BodyType::KINEMATIC, {0, 0}, 100, 20);
+    planet->set_space(&space);
+    auto ball = std::make_shared<Body>(BodyType::DYNAMIC, Vec2(0, -115));
+    ball->get_shapes().add(std::make_shared<Circle>(10, Vec2(), Material::steel()));
+    ball->set_space(&space);
+    auto pull = [&] { ball->applyImpulse(Vec2(0, ball->get_mass() * 1e4 * h), std::nullopt, true); };
+    for (int i = 0; i < 60; ++i) {
+        space.step(h, 20, 20);
+        pull();
+    }
+    for (int i = 0; i < 60; ++i) {
+        space.step(h, 20, 20);
+        ASSERT_EQ(ball->get_arbiters().size(), 1u) << i;
+        EXPECT_NEAR(ball->get_velocity().y, 0, 0.5) << i;
+        EXPECT_NEAR(ball->get_position().y, -110, 0.3) << i;
+        pull();
+    }
+}
+
+TEST_F(RestingContact, TheStepThatCarriesABodyOffASurfaceEndsTheContact) {
+    stepPulled(120);
+    ASSERT_EQ(ball->get_arbiters().size(), 1u);
+    ball->set_velocity(planet->get_position().sub(ball->get_position()).unit().mul(-600));
+    space.step(h, 20, 20);  // ten pixels off the surface
+    EXPECT_TRUE(ball->get_arbiters().empty());
+    EXPECT_TRUE(planet->get_arbiters().empty());
+}
+
 TEST(Space, ShapesCloseButApartHaveNoArbiter) {
     // Within Box2D's fattened bounds, so it keeps a contact for the pair, but not touching.
     Space space;
@@ -122,7 +178,8 @@ TEST(Space, BadStepsAreRefusedAndLeaveTheWorldAsItWas) {
     };
     for (BadStep s : {BadStep{0, 10, 10}, BadStep{-h, 10, 10}, BadStep{nan, 10, 10}, BadStep{inf, 10, 10},
                       BadStep{1e300, 10, 10}, BadStep{h, -1, 10}, BadStep{h, 10, -1}}) {
-        EXPECT_THROW(space.step(s.dt, s.velocityIterations, s.positionIterations), std::invalid_argument) << s.dt;
+        EXPECT_THROW(space.step(s.dt, s.velocityIterations, s.positionIterations), std::invalid_argument)
+            << s.dt;
     }
     EXPECT_EQ(ball->get_velocity(), Vec2());
     EXPECT_EQ(ball->get_position(), Vec2());
