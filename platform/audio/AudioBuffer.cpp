@@ -53,7 +53,7 @@ private:
 };
 
 void decodeWave(Bytes bytes, AudioBuffer& out) {
-    if (bytes.size() > AudioBuffer::kMaxDecodedBytes) fail("Sound too large to decode");
+    checkDecodedSize(bytes.size());
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) fail(std::string("Could not read WAV data: ") + SDL_GetError());
     SDL_AudioSpec spec{};
@@ -66,6 +66,7 @@ void decodeWave(Bytes bytes, AudioBuffer& out) {
         }
     }
     std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(samples, &SDL_FreeWAV);
+    checkDecodedSize(length);
     if (SDL_AUDIO_ISFLOAT(spec.format)) {
         // Float samples become 16-bit integers, which every reader of the buffer takes.
         SDL_AudioCVT cvt;
