@@ -44,7 +44,17 @@ Engine::Engine(int32_t width, int32_t height, double frameRate, bool fixed, std:
     onStageId_ = addEventListener(Event::ADDED_TO_STAGE, [this](Event&) { onStage(); });
 }
 
+namespace {
+// The engine whose rotation hook the stage holds: the hook captures it, so it is cleared when that
+// engine goes (a later engine may have put its own in place meanwhile).
+const Engine* rotateHookOwner = nullptr;
+}  // namespace
+
 Engine::~Engine() {
+    if (rotateHookOwner == this) {
+        platform::Stage::shouldRotateInterface() = nullptr;
+        rotateHookOwner = nullptr;
+    }
     removeStageListeners();
     if (_timer) _timer->stop();
     if (Kes::engine == this) Kes::engine = nullptr;
@@ -113,6 +123,7 @@ void Engine::setStageProperties() {
         resize();
         return true;
     };
+    rotateHookOwner = this;
 }
 
 void Engine::removeStageListeners() {

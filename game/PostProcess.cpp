@@ -1,6 +1,6 @@
 #include "game/PostProcess.h"
 
-#include <GLES2/gl2.h>
+#include "platform/gl/GL.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "game/Shader.h"
 
-#include <GLES2/gl2.h>
+#include "platform/gl/GL.h"
 
 #include "engine/Kes.h"
 #include "platform/runtime/Trace.h"

@@ -274,4 +274,22 @@ TEST_F(EngineTest, SceneChosenInInitBeginsInTheFirstUpdate) {
     EXPECT_EQ(journal.back(), "A.begin");
 }
 
+TEST_F(EngineTest, TheRotationHookGoesWithItsEngine) {
+    Kes::orientations = {1};
+    auto first = Engine::create<TestEngine>(320, 240);
+    auto second = Engine::create<TestEngine>(320, 240);
+    // An engine lives while the display list holds it: take each off the list, then let it go.
+    auto release = [](std::shared_ptr<TestEngine>& e) {
+        e->get_parent()->removeChild(e.get());
+        e.reset();
+    };
+    release(first);  // the stage's hook is the second engine's: it stays
+    ASSERT_TRUE(platform::Stage::shouldRotateInterface());
+    EXPECT_TRUE(platform::Stage::shouldRotateInterface()(1));
+    EXPECT_EQ(Kes::width, 240);  // the second engine swapped the logical size
+    release(second);
+    EXPECT_FALSE(platform::Stage::shouldRotateInterface());
+    Kes::orientations.clear();
+}
+
 }  // namespace

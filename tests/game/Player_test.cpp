@@ -39,8 +39,8 @@ protected:
         player->update();
     }
     bool grounded() const {
-        return player->body->get_userData().getIf<bool>("onGround") &&
-               *player->body->get_userData().getIf<bool>("onGround");
+        const bool* onGround = player->body->get_userData().getIf<bool>("onGround");
+        return onGround && *onGround;
     }
     // The distance between the player's centre and the planet's surface.
     double height() const { return player->body->get_position().get_length() - 100; }

@@ -196,7 +196,9 @@ TEST(Body, LeavingTheSpaceWhileWalkingItsBodiesIsSafe) {
     for (const auto& body : space.get_bodies()) ASSERT_FALSE(body->get_arbiters().empty());
 
     for (const auto& body : space.get_bodies()) {
-        if (static_cast<int>(*body->get_userData().getIf<double>("index")) % 2 == 0) body->set_space(nullptr);
+        const double* index = body->get_userData().getIf<double>("index");
+        ASSERT_NE(index, nullptr);
+        if (static_cast<int>(*index) % 2 == 0) body->set_space(nullptr);
     }
     auto remaining = space.get_bodies();
     ASSERT_EQ(remaining.size(), 2u);

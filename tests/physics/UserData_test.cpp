@@ -22,9 +22,13 @@ TEST(UserData, EveryKindOfValueRoundTripsAndMissingKeysReadAsNull) {
 
     const UserData& read = body.get_userData();
     EXPECT_EQ(read.getString("type"), "planet");  // text, not the bool a char pointer converts to
-    EXPECT_EQ(*read.getIf<bool>("onGround"), true);
-    EXPECT_EQ(*read.getIf<double>("count"), 3.0);
-    EXPECT_EQ(*read.getIf<Vec2>("gravity"), Vec2(1, 2));
+    const bool* onGround = read.getIf<bool>("onGround");
+    const double* count = read.getIf<double>("count");
+    const Vec2* gravity = read.getIf<Vec2>("gravity");
+    ASSERT_TRUE(onGround && count && gravity);
+    EXPECT_EQ(*onGround, true);
+    EXPECT_EQ(*count, 3.0);
+    EXPECT_EQ(*gravity, Vec2(1, 2));
     EXPECT_EQ(read.getObject<Owner>("img"), owner.get());
     EXPECT_EQ(read.getObject<Owner>("planet"), owner.get());  // stored as a pointer, not as true
     EXPECT_EQ(read.getIf<bool>("planet"), nullptr);
@@ -51,11 +55,15 @@ TEST(UserData, StoredVectorChangesInPlaceAndOwnedObjectsStayAlive) {
         shape.get_userData().set("back", image.get());
     }
     ASSERT_FALSE(watch.expired());
-    EXPECT_EQ(shape.get_userData().getObject<Owner>("img")->id, 7);
+    const Owner* held = shape.get_userData().getObject<Owner>("img");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->id, 7);
 
     shape.get_userData().set("gravity", Vec2());
-    shape.get_userData().getIf<Vec2>("gravity")->addeq(Vec2(2, 3)).addeq(Vec2(1, 1));
-    EXPECT_EQ(*shape.get_userData().getIf<Vec2>("gravity"), Vec2(3, 4));
+    Vec2* gravity = shape.get_userData().getIf<Vec2>("gravity");
+    ASSERT_NE(gravity, nullptr);
+    gravity->addeq(Vec2(2, 3)).addeq(Vec2(1, 1));
+    EXPECT_EQ(*shape.get_userData().getIf<Vec2>("gravity"), Vec2(3, 4));  // changed in place
 
     shape.get_userData().remove("img");
     EXPECT_TRUE(watch.expired());
