@@ -29,41 +29,35 @@ void checkDecodedSize(std::size_t size) {
     if (size > AudioBuffer::kMaxDecodedBytes) fail("Sound too large to decode");
 }
 
-// SDL's loader decodes a truncated data chunk up to the cut unless told to be strict; the hint
-// is set for the one call and put back after it.
-class StrictWaveTruncation {
-public:
-    StrictWaveTruncation() {
-        const char* old = SDL_GetHint(SDL_HINT_WAVE_TRUNCATION);
-        if (old) old_ = old;
-        SDL_SetHintWithPriority(SDL_HINT_WAVE_TRUNCATION, "strict", SDL_HINT_OVERRIDE);
-    }
-    ~StrictWaveTruncation() {
-        if (old_) {
-            SDL_SetHintWithPriority(SDL_HINT_WAVE_TRUNCATION, old_->c_str(), SDL_HINT_OVERRIDE);
-        } else {
-            SDL_ResetHint(SDL_HINT_WAVE_TRUNCATION);
-        }
-    }
-    StrictWaveTruncation(const StrictWaveTruncation&) = delete;
-    StrictWaveTruncation& operator=(const StrictWaveTruncation&) = delete;
+uint32_t readU32(Bytes bytes, std::size_t at) {
+    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+           uint32_t(bytes[at + 3]) << 24;
+}
 
-private:
-    std::optional<std::string> old_;
-};
+// SDL allocates what a chunk header claims before it reads the chunk, and decodes a cut data
+// chunk up to the cut: every chunk must lie within the bytes (the RIFF header's own size is not
+// trusted, as many writers get it wrong).
+void checkWaveChunks(Bytes bytes) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        fail("Truncated or damaged WAV header");
+    for (std::size_t at = 12; bytes.size() - at >= 8;) {
+        const std::size_t length = readU32(bytes, at + 4);
+        if (length > bytes.size() - at - 8) fail("Truncated WAV data");
+        at += 8 + length + (length & 1);
+        if (at >= bytes.size()) break;
+    }
+}
 
 void decodeWave(Bytes bytes, AudioBuffer& out) {
     checkDecodedSize(bytes.size());
+    checkWaveChunks(bytes);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) fail(std::string("Could not read WAV data: ") + SDL_GetError());
     SDL_AudioSpec spec{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    {
-        StrictWaveTruncation strict;
-        if (!SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length)) {
-            fail(std::string("Could not decode WAV data: ") + SDL_GetError());
-        }
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length)) {
+        fail(std::string("Could not decode WAV data: ") + SDL_GetError());
     }
     std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(samples, &SDL_FreeWAV);
     checkDecodedSize(length);
@@ -74,13 +68,16 @@ void decodeWave(Bytes bytes, AudioBuffer& out) {
                               spec.freq) < 0) {
             fail(std::string("Could not convert WAV samples: ") + SDL_GetError());
         }
-        std::vector<unsigned char> work(std::size_t(length) * std::max(cvt.len_mult, 1));
-        std::memcpy(work.data(), samples, length);
-        cvt.buf = work.data();
-        cvt.len = static_cast<int>(length);
-        if (SDL_ConvertAudio(&cvt) < 0) fail(std::string("Could not convert WAV samples: ") + SDL_GetError());
-        work.resize(std::size_t(cvt.len_cvt));
-        out.data = std::move(work);
+        if (length > 0) {
+            std::vector<unsigned char> work(std::size_t(length) * std::max(cvt.len_mult, 1));
+            std::memcpy(work.data(), samples, length);
+            cvt.buf = work.data();
+            cvt.len = static_cast<int>(length);
+            if (SDL_ConvertAudio(&cvt) < 0)
+                fail(std::string("Could not convert WAV samples: ") + SDL_GetError());
+            work.resize(std::size_t(cvt.len_cvt));
+            out.data = std::move(work);
+        }
         out.bitsPerSample = 16;
     } else {
         out.data.assign(samples, samples + length);
@@ -205,6 +202,11 @@ std::shared_ptr<AudioBuffer> AudioBuffer::fromBytes(std::span<const unsigned cha
         decodeVorbis(bytes, *buffer);
     } else {
         fail("Unknown sound format (neither WAV nor Ogg Vorbis)");
+    }
+    // A header may name more channels than its frames hold (a WAV block size that disagrees).
+    const std::size_t frame = std::size_t(buffer->channels) * std::size_t(buffer->bitsPerSample / 8);
+    if (buffer->channels < 1 || buffer->sampleRate < 1 || frame == 0 || buffer->data.size() % frame != 0) {
+        fail("Damaged sound format: the samples do not fill whole frames");
     }
     return buffer;
 }

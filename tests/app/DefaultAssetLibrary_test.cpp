@@ -264,7 +264,7 @@ TEST_F(DefaultAssetLibraryTest, SoundsAreDecodedAfreshAndBadFilesAreAClearError)
         const char* id;
         const char* error;
     } bad[] = {
-        {"cut.wav", "Sound file \"files/cut.wav\": Could not decode WAV data"},
+        {"cut.wav", "Sound file \"files/cut.wav\": Truncated WAV data"},
         {"empty.wav", "Sound file \"files/empty.wav\": Empty sound data"},
         {"t.txt", "Sound file \"files/t.txt\": Unknown sound format"},
     };

@@ -86,6 +86,9 @@ TEST(AudioBuffer, FloatWaveBecomesSixteenBit) {
     ASSERT_EQ(s.size(), 4u);
     const int32_t expected[] = {0, 32767, -32767, 16383};
     for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(s[i], expected[i], 1) << i;
+    auto silence = AudioBuffer::fromBytes(testsound::wav(2, 11025, 32, {}, 3));  // no frames at all
+    EXPECT_EQ(silence->channels, 2);
+    EXPECT_EQ(silence->frameCount(), 0u);
 }
 
 TEST(AudioBuffer, OggVorbisDecodesEveryFrameOnItsChannel) {
@@ -108,6 +111,10 @@ TEST(AudioBuffer, BadBytesGiveAClearError) {
     ASSERT_GE(pages.size(), 5u);  // two header pages, then audio
     Bytes flipped = vorbis;       // a damaged audio page: its checksum fails
     flipped[pages[3] + 60] ^= 0x5A;
+    Bytes tooManyChannels = testsound::wav(1, 8000, 8, {0, 64, 128, 192, 255, 128});
+    tooManyChannels[22] = 33;  // the block size still says one byte a frame
+    Bytes longChunk = wave;    // a data chunk that claims 2 GB
+    longChunk[40] = 0x00, longChunk[41] = 0x00, longChunk[42] = 0x00, longChunk[43] = 0x7F;
     Bytes notVorbis;  // one complete Ogg stream of something else
     {
         ogg_stream_state os;
@@ -130,9 +137,11 @@ TEST(AudioBuffer, BadBytesGiveAClearError) {
         {"empty", {}, "Empty sound data"},
         {"text", Bytes{'h', 'e', 'l', 'l', 'o'}, "Unknown sound format (neither WAV nor Ogg Vorbis)"},
         {"a PNG", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, "Unknown sound format"},
-        {"RIFF alone", Bytes{'R', 'I', 'F', 'F'}, "Could not decode WAV data"},
-        {"WAV cut in the header", Bytes(wave.begin(), wave.begin() + 30), "Could not decode WAV data"},
-        {"WAV cut in the samples", Bytes(wave.begin(), wave.end() - 3), "Could not decode WAV data"},
+        {"RIFF alone", Bytes{'R', 'I', 'F', 'F'}, "Truncated or damaged WAV header"},
+        {"WAV cut in the header", Bytes(wave.begin(), wave.begin() + 30), "Truncated WAV data"},
+        {"WAV cut in the samples", Bytes(wave.begin(), wave.end() - 3), "Truncated WAV data"},
+        {"WAV chunk longer than the file", longChunk, "Truncated WAV data"},
+        {"WAV frames smaller than its channels", tooManyChannels, "Damaged sound format"},
         {"Ogg cut at a page", Bytes(vorbis.begin(), vorbis.begin() + long(pages.back())),
          "Truncated Ogg data"},
         {"Ogg cut in a page", Bytes(vorbis.begin(), vorbis.end() - 5), "Truncated Ogg data"},
