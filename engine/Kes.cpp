@@ -10,7 +10,11 @@
 #include "engine/Tweener.h"
 #include "engine/debug/Console.h"
 #include "engine/tweens/misc/Alarm.h"
+#include "engine/tweens/TweenOptions.h"
 #include "engine/tweens/misc/MultiVarTween.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/runtime/Float.h"
 #include "platform/runtime/GeneralRandom.h"
 

@@ -13,15 +13,31 @@
 #include <type_traits>
 #include <vector>
 
+#include <optional>
+
 #include "engine/RenderMode.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/Stage.h"
+#include "engine/TweenType.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
+#include "platform/events/EventDispatcher.h"
 #include "platform/geom/Rectangle.h"
-#include "engine/tweens/TweenOptions.h"
 #include "platform/runtime/Float.h"
+
+namespace platform {
+class BitmapData;
+class Object;
+class Record;
+class Sprite;
+class Stage;
+}  // namespace platform
+
+namespace kestrune::tweens {
+struct TweenOptions;
+namespace misc {
+class Alarm;
+class MultiVarTween;
+}  // namespace misc
+}  // namespace kestrune::tweens
 
 namespace kestrune {
 

@@ -7,6 +7,7 @@
 #include "engine/Kes.h"
 #include "engine/debug/Console.h"
 #include "platform/app/Assets.h"
+#include "platform/display/Stage.h"
 #include "platform/runtime/Trace.h"
 
 namespace {

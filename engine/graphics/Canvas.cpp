@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/Kes.h"
+#include "platform/display/Sprite.h"
 #include "platform/runtime/Float.h"
 
 namespace kestrune::graphics {

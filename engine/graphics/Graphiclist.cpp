@@ -10,14 +10,28 @@ Graphiclist::Graphiclist(const std::vector<std::shared_ptr<Graphic>>& graphic) {
     for (const auto& g : graphic) add(g);
 }
 
-void Graphiclist::update() {
-    for (const auto& g : _graphics) {
-        if (g->active) g->update();
+// A child's update, destroy or drawing may add or remove children, which replaces the array
+// being walked. The walk goes over the children as they stand when it begins, each held while it
+// runs; one removed before its turn is skipped, and one added meanwhile waits for the next walk.
+template <class F>
+void Graphiclist::eachChild(F&& visit) {
+    const std::vector<std::shared_ptr<Graphic>> children = _graphics;
+    for (size_t i = 0; i < children.size(); ++i) {
+        const std::shared_ptr<Graphic>& g = children[i];
+        const bool held = (i < _graphics.size() && _graphics[i] == g) ||
+                          std::find(_graphics.begin(), _graphics.end(), g) != _graphics.end();
+        if (held) visit(*g);
     }
 }
 
+void Graphiclist::update() {
+    eachChild([](Graphic& g) {
+        if (g.active) g.update();
+    });
+}
+
 void Graphiclist::destroy() {
-    for (const auto& g : _graphics) g->destroy();
+    eachChild([](Graphic& g) { g.destroy(); });
 }
 
 template <class F>
@@ -26,18 +40,16 @@ void Graphiclist::walk(platform::Point& point, platform::Point& camera, F&& draw
     point.y += y;
     camera.x *= scrollX;
     camera.y *= scrollY;
-    // A child may change the list while it draws: the size is read anew and the child held.
-    for (size_t i = 0; i < _graphics.size(); ++i) {
-        std::shared_ptr<Graphic> g = _graphics[i];
-        if (!g->get_visible()) continue;
-        if (g->relative) {
+    eachChild([&](Graphic& g) {
+        if (!g.get_visible()) return;
+        if (g.relative) {
             _point.setTo(point.x, point.y);
         } else {
             _point.setTo(0, 0);
         }
         _camera.setTo(camera.x, camera.y);
-        draw(*g);
-    }
+        draw(g);
+    });
 }
 
 void Graphiclist::render(const std::shared_ptr<platform::BitmapData>& target, platform::Point& point,
@@ -79,7 +91,7 @@ std::shared_ptr<Graphic> Graphiclist::add(std::shared_ptr<Graphic> graphic) {
     return graphic;
 }
 
-std::shared_ptr<Graphic> Graphiclist::remove(const std::shared_ptr<Graphic>& graphic) {
+std::shared_ptr<Graphic> Graphiclist::remove(std::shared_ptr<Graphic> graphic) {
     if (std::find(_graphics.begin(), _graphics.end(), graphic) == _graphics.end()) return graphic;
     _temp.clear();
     for (const auto& g : _graphics) {
@@ -99,7 +111,7 @@ void Graphiclist::removeAt(int32_t index) {
     if (_graphics.empty()) return;
     int32_t n = static_cast<int32_t>(_graphics.size());
     int32_t position = index % n;
-    if (position >= 0) remove(std::shared_ptr<Graphic>(_graphics[static_cast<size_t>(position)]));
+    if (position >= 0) remove(_graphics[static_cast<size_t>(position)]);
     updateCheck();
 }
 

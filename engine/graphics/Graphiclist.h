@@ -32,8 +32,9 @@ public:
     // Throws "Can't add graphic objects with different render methods." for a child of the
     // other path, and refuses a list that holds this one (it would draw itself without end).
     virtual std::shared_ptr<Graphic> add(std::shared_ptr<Graphic> graphic);
-    // Removes every occurrence.
-    virtual std::shared_ptr<Graphic> remove(const std::shared_ptr<Graphic>& graphic);
+    // Removes every occurrence. Taken by value: the caller may pass an element of
+    // get_children(), which the removal replaces.
+    virtual std::shared_ptr<Graphic> remove(std::shared_ptr<Graphic> graphic);
     // The position is index modulo the count, keeping index's sign; a negative one removes nothing.
     virtual void removeAt(int32_t index = 0);
     virtual void removeAll();
@@ -45,6 +46,8 @@ public:
     bool holds(const Graphic& graphic) const;
 
 private:
+    template <class F>
+    void eachChild(F&& visit);
     template <class F>
     void walk(platform::Point& point, platform::Point& camera, F&& draw);
 };

@@ -110,19 +110,14 @@ bool Circle::collideMask(Mask& other) {
     return hitsBox(b.left, b.top, b.width, b.height);
 }
 
+// A solid cell answers as a Hitbox over it would, so a cell that the circle only touches counts.
 bool Circle::collideGrid(Grid& grid) {
-    const double gx = grid.gridLeft(), gy = grid.gridTop();
-    const double tw = grid.get_tileWidth(), th = grid.get_tileHeight(), r = _radius;
-    const double cx = centerX(), cy = centerY();
-    if (!std::isfinite(cx - gx) || !std::isfinite(cy - gy)) return false;
-    const int32_t c0 = std::max(platform::floorInt((cx - gx - r) / tw), 0);
-    const int32_t r0 = std::max(platform::floorInt((cy - gy - r) / th), 0);
-    const int32_t c1 = std::min(platform::toInt(std::ceil((cx - gx + r) / tw)), grid.columns);
-    const int32_t r1 = std::min(platform::toInt(std::ceil((cy - gy + r) / th)), grid.rows);
-    for (int32_t row = r0; row < r1; ++row) {
-        for (int32_t column = c0; column < c1; ++column) {
-            if (grid.getTileXY(column, row) &&
-                collideGridTile(gx + column * tw + tw * 0.5, gy + row * th + th * 0.5, tw * 0.5, th * 0.5, cx, cy)) {
+    const detail::CellAxis ax = detail::columnsOf(grid), ay = detail::rowsOf(grid);
+    int32_t c0, c1, r0, r1;
+    if (!nearbyCells(ax, ay, c0, c1, r0, r1)) return false;
+    for (int32_t row = r0; row <= r1; ++row) {
+        for (int32_t column = c0; column <= c1; ++column) {
+            if (grid.getTileXY(column, row) && hitsBox(ax.lo(column), ay.lo(row), ax.size, ay.size)) {
                 return true;
             }
         }
@@ -130,25 +125,31 @@ bool Circle::collideGrid(Grid& grid) {
     return false;
 }
 
+bool Circle::nearbyCells(const detail::CellAxis& ax, const detail::CellAxis& ay, int32_t& c0, int32_t& c1,
+                         int32_t& r0, int32_t& r1) const {
+    const double cx = centerX(), cy = centerY(), r = _radius;
+    if (!std::isfinite(cx) || !std::isfinite(cy)) return false;
+    detail::nearby(ax, cx - r, cx + r, c0, c1);
+    detail::nearby(ay, cy - r, cy + r, r0, r1);
+    return c0 <= c1 && r0 <= r1;
+}
+
 // A slope cell is tested as the convex part of the cell on the solid side of its line: the
 // circle collides when its centre lies in that part or an edge of it lies within the radius.
 // (Testing the centre against the unbounded line alone lets circles that lie beyond the cell's
 // corner collide.)
 bool Circle::collideSlopedGrid(SlopedGrid& grid) {
-    const double gx = grid.gridLeft(), gy = grid.gridTop();
-    const double tw = grid.get_tileWidth(), th = grid.get_tileHeight(), r = _radius;
-    const double cx = centerX(), cy = centerY(), rr = static_cast<double>(_squaredRadius);
-    if (!std::isfinite(cx - gx) || !std::isfinite(cy - gy)) return false;
-    const int32_t c0 = std::max(platform::floorInt((cx - gx - r) / tw), 0);
-    const int32_t r0 = std::max(platform::floorInt((cy - gy - r) / th), 0);
-    const int32_t c1 = std::min(platform::toInt(std::ceil((cx - gx + r) / tw)), grid.columns);
-    const int32_t r1 = std::min(platform::toInt(std::ceil((cy - gy + r) / th)), grid.rows);
-    for (int32_t row = r0; row < r1; ++row) {
-        for (int32_t column = c0; column < c1; ++column) {
+    const detail::CellAxis ax = detail::columnsOf(grid), ay = detail::rowsOf(grid);
+    const double tw = ax.size, th = ay.size, cx = centerX(), cy = centerY();
+    const double rr = static_cast<double>(_squaredRadius);
+    int32_t c0, c1, r0, r1;
+    if (!nearbyCells(ax, ay, c0, c1, r0, r1)) return false;
+    for (int32_t row = r0; row <= r1; ++row) {
+        for (int32_t column = c0; column <= c1; ++column) {
             const SlopedGrid::Tile& tile = grid.cell(column, row);
-            const double tx = gx + column * tw, ty = gy + row * th;
+            const double tx = ax.lo(column), ty = ay.lo(row);
             if (tile.type == TileType::Solid) {
-                if (collideGridTile(tx + tw * 0.5, ty + th * 0.5, tw * 0.5, th * 0.5, cx, cy)) return true;
+                if (hitsBox(tx, ty, tw, th)) return true;
                 continue;
             }
             if (tile.type != TileType::AboveSlope && tile.type != TileType::BelowSlope) continue;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/masks/Hitbox.h"
+#include "engine/masks/MaskMath.h"
 
 namespace kestrune::masks {
 
@@ -31,6 +32,8 @@ public:
     // A box centred at (x1, y1) with the half sizes against a circle of this radius centred at
     // (x2, y2); touching counts.
     virtual bool collideGridTile(double x1, double y1, double halfWidth, double halfHeight, double x2, double y2) const;
+    // Each solid cell answers as a Hitbox over it would, so a cell the circle touches counts; a
+    // slope cell answers as the polygon of its solid part would.
     virtual bool collideGrid(Grid& grid);
     virtual bool collideSlopedGrid(SlopedGrid& grid);
     virtual int32_t get_radius() const { return _radius; }
@@ -42,6 +45,9 @@ public:
 
 private:
     bool hitsBox(double left, double top, double width, double height) const;
+    // The cells of a map that the circle may reach; false when none.
+    bool nearbyCells(const detail::CellAxis& ax, const detail::CellAxis& ay, int32_t& c0, int32_t& c1,
+                     int32_t& r0, int32_t& r1) const;
 
     int32_t _radius = 0;
     int64_t _squaredRadius = 0;

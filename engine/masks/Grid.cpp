@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/Kes.h"
 #include "engine/masks/MaskMath.h"
@@ -174,12 +175,11 @@ std::shared_ptr<Grid> Grid::clone() const {
     return g;
 }
 
+// Each solid cell answers as a Hitbox over it would: the box must overlap the cell strictly.
 bool Grid::collideBox(double x, double y, double width, double height) const {
-    const double rx = x - left(), ry = y - top();
-    if (!std::isfinite(width) || !std::isfinite(height)) return false;
     int32_t c0, c1, r0, r1;
-    if (!detail::cellRange(rx, rx + width - 1, get_tileWidth(), columns, c0, c1)) return false;
-    if (!detail::cellRange(ry, ry + height - 1, get_tileHeight(), rows, r0, r1)) return false;
+    detail::overlapping(detail::columnsOf(*this), x, x + width, c0, c1);
+    detail::overlapping(detail::rowsOf(*this), y, y + height, r0, r1);
     for (int32_t r = r0; r <= r1; ++r) {
         for (int32_t c = c0; c <= c1; ++c) {
             if (data[r][c]) return true;
@@ -200,35 +200,33 @@ bool Grid::collideMask(Mask& other) {
     return collideBox(b.left, b.top, b.width, b.height);
 }
 
+// Every solid cell of this grid is tested as a box against the other's cells, so a pair of
+// cells collides exactly when the two boxes overlap, whichever grid asks. Only the cells within
+// the other grid's extent are visited; the other's cells under each row and column are found
+// once.
 bool Grid::collideGrid(Grid& other) {
-    Grid& a = *this;
-    Grid& b = other;
-    const double aLeft = a.left(), aTop = a.top(), aRight = aLeft + a._width, aBottom = aTop + a._height;
-    const double bLeft = b.left(), bTop = b.top(), bRight = bLeft + b._width, bBottom = bTop + b._height;
-    if (!std::isfinite(aLeft) || !std::isfinite(aTop) || !std::isfinite(bLeft) || !std::isfinite(bTop)) return false;
-    if (aRight < bLeft || aLeft > bRight || bTop > aBottom || aTop > bBottom) return false;
-    const double left = std::max(aLeft, bLeft), right = std::min(aRight, bRight);
-    const double top = std::max(aTop, bTop), bottom = std::min(aBottom, bBottom);
-
-    const bool refAX = b.get_tileWidth() > a.get_tileWidth();
-    const double stepX = refAX ? a.get_tileWidth() : b.get_tileWidth();
-    const double refLeft = refAX ? aLeft : bLeft;
-    const double startX = refLeft + platform::floorInt((left - refLeft) / stepX) * stepX;
-    const bool refAY = b.get_tileHeight() > a.get_tileHeight();
-    const double stepY = refAY ? a.get_tileHeight() : b.get_tileHeight();
-    const double refTop = refAY ? aTop : bTop;
-    const double startY = refTop + platform::floorInt((top - refTop) / stepY) * stepY;
-
-    const auto cell = [](double offset, double size) { return platform::floorInt(offset / size); };
-    for (double y = startY; y < bottom; y += stepY) {
-        const int32_t a1 = cell(y - aTop, a.get_tileHeight()), a1e = cell(y - aTop + stepY - 1, a.get_tileHeight());
-        const int32_t b1 = cell(y - bTop, b.get_tileHeight()), b1e = cell(y - bTop + stepY - 1, b.get_tileHeight());
-        for (double x = startX; x < right; x += stepX) {
-            const int32_t a0 = cell(x - aLeft, a.get_tileWidth()), a0e = cell(x - aLeft + stepX - 1, a.get_tileWidth());
-            const int32_t b0 = cell(x - bLeft, b.get_tileWidth()), b0e = cell(x - bLeft + stepX - 1, b.get_tileWidth());
-            if ((a.getTileXY(a0, a1) && b.getTileXY(b0, b1)) || (a.getTileXY(a0e, a1) && b.getTileXY(b0e, b1)) ||
-                (a.getTileXY(a0, a1e) && b.getTileXY(b0, b1e)) || (a.getTileXY(a0e, a1e) && b.getTileXY(b0e, b1e))) {
-                return true;
+    const detail::CellAxis ax = detail::columnsOf(*this), ay = detail::rowsOf(*this);
+    const detail::CellAxis bx = detail::columnsOf(other), by = detail::rowsOf(other);
+    if (bx.count <= 0 || by.count <= 0) return false;
+    int32_t c0, c1, r0, r1;
+    detail::overlapping(ax, bx.lo(0), bx.hi(bx.count - 1), c0, c1);
+    detail::overlapping(ay, by.lo(0), by.hi(by.count - 1), r0, r1);
+    if (c0 > c1 || r0 > r1) return false;
+    std::vector<std::pair<int32_t, int32_t>> under(static_cast<size_t>(c1 - c0 + 1));
+    for (int32_t c = c0; c <= c1; ++c) {
+        auto& u = under[static_cast<size_t>(c - c0)];
+        detail::overlapping(bx, ax.lo(c), ax.hi(c), u.first, u.second);
+    }
+    for (int32_t r = r0; r <= r1; ++r) {
+        int32_t s0, s1;
+        detail::overlapping(by, ay.lo(r), ay.hi(r), s0, s1);
+        for (int32_t c = c0; c <= c1; ++c) {
+            if (!data[r][c]) continue;
+            const auto [t0, t1] = under[static_cast<size_t>(c - c0)];
+            for (int32_t s = s0; s <= s1; ++s) {
+                for (int32_t t = t0; t <= t1; ++t) {
+                    if (other.data[s][t]) return true;
+                }
             }
         }
     }

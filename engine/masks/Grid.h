@@ -57,12 +57,14 @@ public:
 
     // The opaque pixels of the other mask against the solid cells.
     virtual bool collidePixelmask(Pixelmask& other);
+    // Two solid cells collide when their boxes overlap, as two Hitboxes over them would; the
+    // answer does not depend on which grid asks.
     virtual bool collideGrid(Grid& other);
     // The smaller component of axis goes to point.x.
     virtual void squareProjection(const platform::Point& axis, platform::Point& point) const;
 
-    // A box in world pixels against the solid cells: a box whose right or bottom edge lies on a
-    // cell boundary does not reach the next cell.
+    // A box in world pixels against the solid cells, each of which answers as a Hitbox over it
+    // would (at any position; boxes that only touch a cell do not collide with it).
     bool collideBox(double x, double y, double width, double height) const;
     double gridLeft() const { return left(); }
     double gridTop() const { return top(); }

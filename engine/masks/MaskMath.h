@@ -1,7 +1,6 @@
 #pragma once
 // Small geometry shared by the mask shapes: where a mask's parent stands, the plain box of a
-// parent, and cell ranges of tile maps. Cell indices are taken with floor, so positions left of
-// or above a map never fold into its first column or row.
+// parent, and the cells of tile maps that a span of pixels meets.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -43,16 +42,59 @@ inline bool finite(const Box& b) {
     return std::isfinite(b.left) && std::isfinite(b.top) && std::isfinite(b.width) && std::isfinite(b.height);
 }
 
-// The inclusive range of cells of size `size` (count of them) that the pixels lo .. hi fall in,
-// clipped to the map; false when the range misses the map.
-inline bool cellRange(double lo, double hi, int32_t size, int32_t count, int32_t& first, int32_t& last) {
-    if (!std::isfinite(lo) || !std::isfinite(hi) || size <= 0) return false;
-    first = platform::floorInt(lo / size);
-    last = platform::floorInt(hi / size);
-    if (last < first || last < 0 || first >= count) return false;
-    if (first < 0) first = 0;
-    if (last > count - 1) last = count - 1;
-    return true;
+// One axis of a tile map's cells, placed as hitboxes over them would be: cell i spans from
+// parent + (offset + i * size) to that plus size, in the same double arithmetic a Hitbox of
+// that offset and size uses, so that a cell answers every test exactly as such a box would.
+struct CellAxis {
+    double parent;
+    int32_t offset;
+    int32_t size;
+    int32_t count;
+
+    double lo(int32_t i) const {
+        return parent + static_cast<double>(offset + static_cast<int64_t>(i) * size);
+    }
+    double hi(int32_t i) const { return lo(i) + size; }
+};
+
+// The columns and rows of a tile map (Grid or SlopedGrid) where it stands.
+template <class Map>
+CellAxis columnsOf(const Map& map) {
+    return {parentX(map), map.get_x(), map.get_tileWidth(), map.columns};
+}
+template <class Map>
+CellAxis rowsOf(const Map& map) {
+    return {parentY(map), map.get_y(), map.get_tileHeight(), map.rows};
+}
+
+// The smallest i in [0, count) for which pred holds, or count; pred must be false and then true.
+template <class Pred>
+int32_t firstWhere(int32_t count, Pred pred) {
+    int32_t lo = 0, hi = count;
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (pred(mid)) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    return lo;
+}
+
+// The cells whose span overlaps the span a .. b strictly, as boxes overlap (a < hi and lo < b):
+// first .. last, inclusive, empty when first > last. Cell edges only grow with the index, so a
+// search finds both ends in a few steps at any position; NaN meets no cell.
+inline void overlapping(const CellAxis& axis, double a, double b, int32_t& first, int32_t& last) {
+    first = firstWhere(axis.count, [&](int32_t i) { return a < axis.hi(i); });
+    last = firstWhere(axis.count, [&](int32_t i) { return !(axis.lo(i) < b); }) - 1;
+}
+
+// The cells that the span a .. b meets or touches (lo <= b and a <= hi), widened by one cell on
+// either side and clipped to the map: the candidates of a test that then decides cell by cell.
+inline void nearby(const CellAxis& axis, double a, double b, int32_t& first, int32_t& last) {
+    first = std::max(firstWhere(axis.count, [&](int32_t i) { return a <= axis.hi(i); }) - 1, 0);
+    last = std::min(firstWhere(axis.count, [&](int32_t i) { return !(axis.lo(i) <= b); }), axis.count - 1);
 }
 
 // The cells of a tile map that can show in the logical view: columns c0 .. c1 - 1 and rows

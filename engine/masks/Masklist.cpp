@@ -36,7 +36,7 @@ std::shared_ptr<Mask> Masklist::add(std::shared_ptr<Mask> mask) {
 
 // The bounds are recomputed once the member has left the array, so that neither the list's box
 // nor the parent's hitbox keeps covering it.
-std::shared_ptr<Mask> Masklist::remove(const std::shared_ptr<Mask>& mask) {
+std::shared_ptr<Mask> Masklist::remove(std::shared_ptr<Mask> mask) {
     if (!mask || mask->list != this) return mask;
     _temp.clear();
     for (const auto& m : _masks) {

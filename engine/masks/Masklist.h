@@ -29,8 +29,9 @@ public:
     // a mask that is in another list leaves it first; a list cannot hold itself or a list that
     // holds it (std::invalid_argument), nor null.
     virtual std::shared_ptr<Mask> add(std::shared_ptr<Mask> mask);
-    // Not a member: nothing. The mask loses its list and its parent.
-    virtual std::shared_ptr<Mask> remove(const std::shared_ptr<Mask>& mask);
+    // Not a member: nothing. The mask loses its list and its parent. Taken by value: the caller
+    // may pass an element of masks(), which the removal replaces.
+    virtual std::shared_ptr<Mask> remove(std::shared_ptr<Mask> mask);
     // The index is taken modulo the count keeping its sign; the member there leaves (keeping its
     // parent) and the others stay in reverse order.
     virtual void removeAt(int32_t index = 0);

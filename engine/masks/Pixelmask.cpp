@@ -130,8 +130,9 @@ bool Pixelmask::collidePolygon(Polygon& other) {
 
 bool Pixelmask::collideSlopedGrid(SlopedGrid& other) {
     const double gl = other.gridLeft(), gt = other.gridTop();
-    return collidePixels([&](double x, double y) { return other.collideBox(x, y, 1, 1, gl, gt); },
-                         {gl, gt, static_cast<double>(other.get_width()), static_cast<double>(other.get_height())});
+    return collidePixels(
+        [&](double x, double y) { return other.collideBox(x, y, 1, 1); },
+        {gl, gt, static_cast<double>(other.get_width()), static_cast<double>(other.get_height())});
 }
 
 }  // namespace kestrune::masks

@@ -287,21 +287,20 @@ bool Polygon::collideCircle(Circle& circle) {
     return false;
 }
 
-// Only the cells under the polygon's current extent can touch it (the stored bounds may be
+// Only the cells near the polygon's current extent can touch it (the stored bounds may be
 // stale, so the extent is projected afresh); a cell that touches it from outside counts.
 bool Polygon::collideGrid(Grid& grid) {
-    const double tw = grid.get_tileWidth(), th = grid.get_tileHeight();
-    const double gx = grid.gridLeft(), gy = grid.gridTop();
+    const detail::CellAxis ax = detail::columnsOf(grid), ay = detail::rowsOf(grid);
     const Interval h = projectPoints(_points, kHorizontal), v = projectPoints(_points, kVertical);
-    const double x0 = left() + h.min - gx, x1 = left() + h.max - gx, y0 = top() + v.min - gy, y1 = top() + v.max - gy;
+    const double x0 = left() + h.min, x1 = left() + h.max, y0 = top() + v.min, y1 = top() + v.max;
     if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return false;
-    const int32_t c0 = std::max(platform::toInt(std::ceil(x0 / tw - 1)), 0);
-    const int32_t c1 = std::min(platform::floorInt(x1 / tw), grid.columns - 1);
-    const int32_t r0 = std::max(platform::toInt(std::ceil(y0 / th - 1)), 0);
-    const int32_t r1 = std::min(platform::floorInt(y1 / th), grid.rows - 1);
+    int32_t c0, c1, r0, r1;
+    detail::nearby(ax, x0, x1, c0, c1);
+    detail::nearby(ay, y0, y1, r0, r1);
     for (int32_t row = r0; row <= r1; ++row) {
         for (int32_t column = c0; column <= c1; ++column) {
-            if (grid.getTileXY(column, row) && collideBoxAt(gx + column * tw, gy + row * th, tw, th)) return true;
+            if (grid.getTileXY(column, row) && collideBoxAt(ax.lo(column), ay.lo(row), ax.size, ay.size))
+                return true;
         }
     }
     return false;

@@ -124,25 +124,35 @@ bool SlopedGrid::collidePoint(double x, double y) const {
 }
 
 bool SlopedGrid::collideBox(double x, double y, double width, double height, double gridX, double gridY) const {
-    const double rx = x - gridX, ry = y - gridY;
-    if (!std::isfinite(width) || !std::isfinite(height)) return false;
-    const int32_t tw = get_tileWidth(), th = get_tileHeight();
+    return collideBoxIn({gridX, 0, get_tileWidth(), columns}, {gridY, 0, get_tileHeight(), rows}, x, y, width,
+                        height);
+}
+
+bool SlopedGrid::collideBox(double x, double y, double width, double height) const {
+    return collideBoxIn(detail::columnsOf(*this), detail::rowsOf(*this), x, y, width, height);
+}
+
+// A solid cell answers as a Hitbox over it would. A slope cell must be overlapped the same way;
+// then the part of the box inside the cell meets the solid side of the line when its corner
+// nearest to that side does (on the line counts above a line, not below one).
+bool SlopedGrid::collideBoxIn(const detail::CellAxis& columnAxis, const detail::CellAxis& rowAxis, double x,
+                              double y, double width, double height) const {
     int32_t c0, c1, r0, r1;
-    if (!detail::cellRange(rx, rx + width - 1, tw, columns, c0, c1)) return false;
-    if (!detail::cellRange(ry, ry + height - 1, th, rows, r0, r1)) return false;
+    detail::overlapping(columnAxis, x, x + width, c0, c1);
+    detail::overlapping(rowAxis, y, y + height, r0, r1);
     for (int32_t r = r0; r <= r1; ++r) {
-        const double cy = gridY + static_cast<double>(r) * th;
+        const double cy = rowAxis.lo(r), cyEnd = rowAxis.hi(r);
         for (int32_t c = c0; c <= c1; ++c) {
-            const double cx = gridX + static_cast<double>(c) * tw;
+            const double cx = columnAxis.lo(c), cxEnd = columnAxis.hi(c);
             const Tile& tile = data[r][c];
             if (tile.type == TileType::Solid) return true;
             if (tile.type == TileType::AboveSlope) {
-                const double px = Kes::clamp(tile.slope > 0 ? x + width : x, cx, cx + tw);
-                const double py = Kes::clamp(y, cy, cy + th);
+                const double px = Kes::clamp(tile.slope > 0 ? x + width : x, cx, cxEnd);
+                const double py = Kes::clamp(y, cy, cyEnd);
                 if (!below(cx, cy, px, py, tile)) return true;
             } else if (tile.type == TileType::BelowSlope) {
-                const double px = Kes::clamp(tile.slope < 0 ? x + width : x, cx, cx + tw);
-                const double py = Kes::clamp(y + height, cy, cy + th);
+                const double px = Kes::clamp(tile.slope < 0 ? x + width : x, cx, cxEnd);
+                const double py = Kes::clamp(y + height, cy, cyEnd);
                 if (below(cx, cy, px, py, tile)) return true;
             }
         }
@@ -152,14 +162,14 @@ bool SlopedGrid::collideBox(double x, double y, double width, double height, dou
 
 bool SlopedGrid::collideHitbox(Hitbox& other) {
     return collideBox(detail::parentX(other) + other.get_x(), detail::parentY(other) + other.get_y(),
-                      other.get_width(), other.get_height(), left(), top());
+                      other.get_width(), other.get_height());
 }
 
 // Placed by its own offset, as against hitboxes, so it stands in the same place inside a
 // Masklist as when it is the entity's own mask.
 bool SlopedGrid::collideMask(Mask& other) {
     const detail::Box b = detail::parentBox(other);
-    return collideBox(b.left, b.top, b.width, b.height, left(), top());
+    return collideBox(b.left, b.top, b.width, b.height);
 }
 
 void SlopedGrid::debugDraw(platform::Graphics& graphics, double scaleX, double scaleY) {

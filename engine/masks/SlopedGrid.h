@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/masks/Hitbox.h"
+#include "engine/masks/MaskMath.h"
 #include "engine/masks/TileType.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/runtime/Float.h"
@@ -54,6 +55,9 @@ public:
     virtual int32_t get_tileHeight() const { return platform::toInt(_tile.height); }
     // A box in world pixels against the grid placed with its top-left corner at (gridX, gridY).
     virtual bool collideBox(double x, double y, double width, double height, double gridX, double gridY) const;
+    // A box in world pixels against the grid where it stands: a solid cell answers as a Hitbox
+    // over it would, at any position.
+    bool collideBox(double x, double y, double width, double height) const;
 
     // True when (px, py) lies strictly below the tile's line in the cell at (cellX, cellY).
     bool below(double cellX, double cellY, double px, double py, const Tile& tile) const;
@@ -65,6 +69,8 @@ private:
     int32_t toColumn(int32_t v) const;
     int32_t toRow(int32_t v) const;
     void store(int32_t column, int32_t row, TileType type, double slope, double yOffset);
+    bool collideBoxIn(const detail::CellAxis& columnAxis, const detail::CellAxis& rowAxis, double x, double y,
+                      double width, double height) const;
 
     platform::Rectangle _tile;
 };

@@ -9,6 +9,7 @@
 #include "engine/Kes.h"
 #include "engine/graphics/Text.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Stage.h"
 #include "platform/runtime/Float.h"
 
 namespace kestrune::utils {

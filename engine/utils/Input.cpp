@@ -8,6 +8,7 @@
 #include "engine/Screen.h"
 #include "engine/utils/Gesture.h"
 #include "engine/utils/Key.h"
+#include "platform/display/Stage.h"
 #include "platform/runtime/Float.h"
 #include "platform/ui/Multitouch.h"
 

@@ -87,14 +87,17 @@ TEST_F(CircleMaskTest, AgainstGridCellsLeftOfAndAboveTheGridToo) {
         double cx, cy;
         bool hit;
     } cases[] = {
-        {-36, -24, true},    // reaches 1 px into cell (0, 0) from the left
-        {-38, -24, false},   // 1 px short
+        {-36, -24, true},       // reaches 1 px into cell (0, 0) from the left
+        {-38, -24, false},      // 1 px short
+        {-37, -24, true},       // touches its left edge, as it would a box there
+        {-24, -11, true},       // ... and its bottom edge
+        {-36.5, -24, true},     // half a pixel in
         {-40.5, -40.5, false},  // beyond the corner
-        {-24, -10, false},   // under cell (0, 0), 6 px away
-        {-24, -12, true},    // 4 px away: the radius reaches
-        {0, 0, false},       // empty middle
-        {25, 25, true},      // cell (3, 3): 16..32
-        {37.5, 24, false},   // right of the grid, 5.5 px
+        {-24, -10, false},      // under cell (0, 0), 6 px away
+        {-24, -12, true},       // 4 px away: the radius reaches
+        {0, 0, false},          // empty middle
+        {25, 25, true},         // cell (3, 3): 16..32
+        {37.5, 24, false},      // right of the grid, 5.5 px
         {NAN, NAN, false},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -127,6 +128,86 @@ TEST(GraphiclistTest, RemoveAtWrapsOverThreeChildren) {
     Graphiclist list({a, b, c});
     list.removeAt(5);
     EXPECT_EQ(list.get_children(), (std::vector<std::shared_ptr<Graphic>>{a, b}));
+}
+
+// A child that runs a hook whenever the list visits it (update, destroy or drawing).
+class Meddler : public Graphic {
+public:
+    explicit Meddler(std::vector<std::string>& log_, std::string name_) : log(log_), name(std::move(name_)) {
+        active = true;
+    }
+    std::vector<std::string>& log;
+    std::string name;
+    std::function<void()> hook;
+    void visit() {
+        log.push_back(name);
+        if (hook) hook();
+    }
+    void update() override { visit(); }
+    void destroy() override { visit(); }
+    void render(const std::shared_ptr<platform::BitmapData>&, Point&, Point&) override { visit(); }
+};
+
+// Children that change the list from inside the walk: the walk goes over the children as they
+// stood when it began, skips one removed before its turn and leaves one added for the next walk.
+// The removed children are held by nothing but the list.
+TEST(GraphiclistTest, ChildrenMayChangeTheListWhileItWalksThem) {
+    const std::function<void(Graphiclist&)> walks[] = {
+        [](Graphiclist& l) { l.update(); },
+        [](Graphiclist& l) { l.destroy(); },
+        [](Graphiclist& l) {
+            Point p, c;
+            l.render(nullptr, p, c);
+        },
+    };
+    for (size_t w = 0; w < std::size(walks); ++w) {
+        SCOPED_TRACE(w);
+        std::vector<std::string> log;
+        Graphiclist list;
+        auto make = [&](const char* name) {
+            auto m = std::make_shared<Meddler>(log, name);
+            list.add(m);
+            return std::weak_ptr<Meddler>(m);
+        };
+        auto a = make("a"), b = make("b"), c = make("c"), d = make("d"), e = make("e");
+        // A child the list still holds (the test fails rather than reading a gone one).
+        auto at = [](const std::weak_ptr<Meddler>& w) -> Meddler& {
+            auto held = w.lock();
+            if (!held) throw std::logic_error("the child is gone");
+            return *held;
+        };
+        at(a).hook = [&] { list.remove(c.lock()); };  // a later child
+        at(b).hook = [&] { list.remove(b.lock()); };  // itself
+        at(d).hook = [&] {
+            list.add(std::make_shared<Meddler>(log, "f"));
+            at(d).hook = nullptr;
+        };
+        walks[w](list);
+        EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "d", "e"}));
+        EXPECT_TRUE(b.expired());
+        EXPECT_TRUE(c.expired());
+        log.clear();
+        at(a).hook = nullptr;
+        walks[w](list);
+        EXPECT_EQ(log, (std::vector<std::string>{"a", "d", "e", "f"}));
+        EXPECT_EQ(list.get_count(), 4);
+        // A child's destroy may empty the list.
+        at(a).hook = [&] { list.removeAll(); };
+        log.clear();
+        walks[w](list);
+        EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+        EXPECT_TRUE(a.expired());
+    }
+}
+
+// remove may be handed the list's own element, which the removal replaces.
+TEST(GraphiclistTest, RemovingByTheListsOwnElement) {
+    Graphiclist list({std::make_shared<Probe>(), std::make_shared<Probe>()});
+    const auto second = list.get_children()[1];
+    const auto removed = list.remove(list.get_children()[0]);
+    ASSERT_NE(removed, nullptr);
+    EXPECT_NE(removed, second);
+    EXPECT_EQ(list.get_children(), (std::vector<std::shared_ptr<Graphic>>{second}));
 }
 
 }  // namespace

@@ -115,18 +115,21 @@ TEST_F(GridMaskTest, BoxesReachOnlyTheCellsTheyCover) {
         int w, h;
         bool hit;
     } cases[] = {
-        {84, 100, 16, 16, false},    // right edge on the grid's left edge
-        {85, 100, 16, 16, true},     // one pixel in
-        {80, 104, 10, 4, false},     // wholly left of the grid, less than a tile away
-        {100, 84, 4, 10, false},     // wholly above the grid
-        {116, 100, 16, 16, false},   // empty cell (1, 0)
-        {116, 116, 16, 16, false},   // right and bottom edges on cell (2, 2)'s corner
+        {84, 100, 16, 16, false},   // right edge on the grid's left edge
+        {85, 100, 16, 16, true},    // one pixel in
+        {80, 104, 10, 4, false},    // wholly left of the grid, less than a tile away
+        {100, 84, 4, 10, false},    // wholly above the grid
+        {116, 100, 16, 16, false},  // empty cell (1, 0)
+        {116, 116, 16, 16, false},  // right and bottom edges on cell (2, 2)'s corner
         {117, 117, 16, 16, true},
+        {131.5, 140, 1, 1, true},              // half a pixel into cell (2, 2)
+        {130.5, 140, 1, 1, false},             // ... and its right edge half a pixel short
+        {99.5, 99.5, 1, 1, true},              // half a pixel into cell (0, 0) from above and left
         {-1e6, -1e6, 2000000, 2000000, true},  // huge box: no hang
         {1e300, 100, 16, 16, false},
         {NAN, 100, 16, 16, false},
-        {110, 110, 0, 0, true},      // a zero-size box inside a solid cell
-        {100, 110, 0, 0, false},     // ... on its left edge
+        {110, 110, 0, 0, true},   // a zero-size box inside a solid cell
+        {100, 110, 0, 0, false},  // ... on its left edge
     };
     for (const auto& c : cases) {
         auto& plain = box(c.x, c.y, c.w, c.h);
@@ -166,6 +169,24 @@ TEST_F(GridMaskTest, GridAgainstGridMatchesCellByCellOverlap) {
         EXPECT_EQ(mb.collide(ma), expect) << "round " << round;
     }
     EXPECT_GT(hits, 40);
+}
+
+// Far out a step of one tile may no longer change a double; the test must still end (here over
+// an empty grid, which no cell can short-cut). Where whole pixels are still numbers (2^53),
+// overlapping solid grids collide.
+TEST_F(GridMaskTest, GridsFarOutEnd) {
+    for (double at : {0x1p53, 0x1p56, 0x1p60}) {
+        auto a = std::make_shared<Grid>(256, 256, 4, 4), b = std::make_shared<Grid>(256, 256, 4, 4);
+        a->setRect(0, 0, 64, 64);
+        auto& ma = carry(a, at, at);
+        auto& mb = carry(b, at + 64, at + 32);
+        EXPECT_FALSE(both(ma, mb)) << at;
+        b->setRect(0, 0, 64, 64);
+        const bool hit = both(ma, mb);
+        if (at == 0x1p53) {
+            EXPECT_TRUE(hit);
+        }
+    }
 }
 
 TEST_F(GridMaskTest, NeverCollidesWithSlopedGrids) {

@@ -8,6 +8,7 @@
 
 #include "engine/Kes.h"
 #include "engine/Tweener.h"
+#include "engine/tweens/TweenOptions.h"
 #include "engine/tweens/misc/MultiVarTween.h"
 #include "engine/utils/Ease.h"
 #include "tests/engine/TweenFixtures.h"

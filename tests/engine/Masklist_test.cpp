@@ -50,8 +50,8 @@ TEST_F(MasklistTest, KeepsTheUnionOfItsMembersInTheParentAsTheyChange) {
     EXPECT_EQ(e.width, 30);
     EXPECT_EQ(e.height, 30);
     // Something entering the list's box is found through the entity's own tests.
-    EXPECT_TRUE(both(*list, box(85, 105, 2, 2)));   // in the circle
-    EXPECT_FALSE(both(*list, box(88, 88, 2, 2)));   // in the box, outside every member
+    EXPECT_TRUE(both(*list, box(85, 105, 2, 2)));  // in the circle
+    EXPECT_FALSE(both(*list, box(88, 88, 2, 2)));  // in the box, outside every member
 
     list->removeAll();
     EXPECT_EQ(list->get_x(), INT_MAX);
@@ -74,6 +74,12 @@ TEST_F(MasklistTest, IndexesWrapKeepingTheirSign) {
     EXPECT_EQ(list->masks(), (std::vector<std::shared_ptr<Mask>>{a, c}));
     list->remove(b);  // not a member
     EXPECT_EQ(list->get_count(), 2);
+    // The list's own element, which the removal replaces; a is held by the test, c only by the list.
+    c.reset();
+    const auto removed = list->remove(list->masks()[1]);
+    ASSERT_NE(removed, nullptr);
+    EXPECT_EQ(removed->list, nullptr);
+    EXPECT_EQ(list->masks(), (std::vector<std::shared_ptr<Mask>>{a}));
     Masklist empty;
     empty.removeAt(3);
     EXPECT_EQ(empty.getMask(0), nullptr);

@@ -86,6 +86,10 @@ TEST_F(SlopedGridMaskTest, BoxesCollideOnceTheirNearestCornerCrossesTheLine) {
     EXPECT_FALSE(both(g, box(-10, 12, 9, 4)));
     EXPECT_FALSE(both(g, box(NAN, 12, 9, 4)));
     EXPECT_TRUE(both(g, box(-1e6, -1e6, 2000000, 2000000)));
+    // A solid cell answers as a box over it would, at fractional positions too.
+    grid->setTile(1, 1, TileType::Solid);  // 16..32
+    EXPECT_TRUE(both(g, box(15.5, 20, 1, 1)));
+    EXPECT_FALSE(both(g, box(15, 20.5, 1, 1)));  // touches its left edge
 }
 
 }  // namespace
