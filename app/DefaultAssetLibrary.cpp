@@ -7,6 +7,7 @@
 
 #include "app/EmbeddedAssets.h"
 #include "app/ManifestReader.h"
+#include "platform/audio/AudioBuffer.h"
 #include "platform/runtime/Args.h"
 #include "platform/runtime/Trace.h"
 #include "platform/text/FontRegistry.h"
@@ -120,6 +121,13 @@ bool DefaultAssetLibrary::exists(const std::string& id, const platform::AssetTyp
     return false;
 }
 
+std::shared_ptr<platform::AudioBuffer> DefaultAssetLibrary::getAudioBuffer(const std::string& id) {
+    if (auto it = className.find(id); it != className.end()) {
+        return platform::AudioBuffer::fromBytes(instanceAs<platform::ByteArray>(it->second)->data);
+    }
+    return platform::AudioBuffer::fromFile(getPath(id));
+}
+
 std::shared_ptr<platform::ByteArray> DefaultAssetLibrary::getBytes(const std::string& id) {
     if (auto it = className.find(id); it != className.end())
         return instanceAs<platform::ByteArray>(it->second);
@@ -129,14 +137,12 @@ std::shared_ptr<platform::ByteArray> DefaultAssetLibrary::getBytes(const std::st
 
 std::shared_ptr<platform::Font> DefaultAssetLibrary::getFont(const std::string& id) {
     if (auto it = className.find(id); it != className.end()) return instanceAs<platform::Font>(it->second);
-    auto p = path.find(id);
-    return platform::Font::fromFile(p == path.end() ? std::nullopt : std::optional<std::string>(p->second));
+    return platform::Font::fromFile(getPath(id));
 }
 
 std::shared_ptr<platform::Image> DefaultAssetLibrary::getImage(const std::string& id) {
     if (auto it = className.find(id); it != className.end()) return instanceAs<platform::Image>(it->second);
-    auto p = path.find(id);
-    return platform::Image::fromFile(p == path.end() ? std::nullopt : std::optional<std::string>(p->second));
+    return platform::Image::fromFile(getPath(id));
 }
 
 std::optional<std::string> DefaultAssetLibrary::getPath(const std::string& id) {

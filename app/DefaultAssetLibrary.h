@@ -31,6 +31,8 @@ public:
     DefaultAssetLibrary& operator=(const DefaultAssetLibrary&) = delete;
 
     bool exists(const std::string& id, const platform::AssetTypeName& type) override;
+    // Decoded anew on every call; a file that cannot be decoded throws std::runtime_error.
+    std::shared_ptr<platform::AudioBuffer> getAudioBuffer(const std::string& id) override;
     std::shared_ptr<platform::ByteArray> getBytes(const std::string& id) override;
     std::shared_ptr<platform::Font> getFont(const std::string& id) override;
     std::shared_ptr<platform::Image> getImage(const std::string& id) override;

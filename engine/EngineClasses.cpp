@@ -17,6 +17,8 @@
 #include "engine/graphics/atlas/TileAtlas.h"
 #include "engine/Entity.h"
 #include "engine/Kes.h"
+#include "engine/Position.h"
+#include "engine/RenderMode.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Tweener.h"
@@ -33,6 +35,8 @@
 #include "engine/utils/Input.h"
 #include "engine/utils/JoyButtonState.h"
 #include "engine/utils/Joystick.h"
+#include "engine/utils/MorvexInfo.h"
+#include "engine/utils/MorvexInfoBuilder.h"
 #include "engine/utils/Touch.h"
 #include "engine/utils/Key.h"
 #include "engine/utils/OUYA_GAMEPAD.h"
@@ -66,6 +70,34 @@ void registerEngineClasses() {
     reg.add<Tweener>("com.kestrune.Tweener");
     reg.add<Scene>("com.kestrune.Scene");
     reg.add<Entity>("com.kestrune.Entity");
+    // The shared position type, the render modes and the version record, readable by name.
+    reg.add<Position>("com.kestrune.Position")
+        .staticFunction("_new", &Position::_new)
+        .staticFunction("fromObject", &Position::fromObject)
+        .staticFunction("fromEntity", &Position::fromEntity)
+        .staticFunction("get_x", &Position::get_x)
+        .staticFunction("set_x", &Position::set_x)
+        .staticFunction("get_y", &Position::get_y)
+        .staticFunction("set_y", &Position::set_y);
+    reg.add<RenderMode>("com.kestrune.RenderMode")
+        .staticConstant("BUFFER", RenderMode::BUFFER)
+        .staticConstant("HARDWARE", RenderMode::HARDWARE);
+    {
+        using utils::MorvexInfo;
+        platform::ClassInfo& info = reg.add<MorvexInfo>("com.kestrune.utils.MorvexInfo")
+                                        .staticField("name", &MorvexInfo::name)
+                                        .staticField("license", &MorvexInfo::license)
+                                        .staticField("tags", &MorvexInfo::tags)
+                                        .staticField("description", &MorvexInfo::description)
+                                        .staticField("contributors", &MorvexInfo::contributors)
+                                        .staticField("releasenote", &MorvexInfo::releasenote)
+                                        .staticField("version", &MorvexInfo::version)
+                                        .staticField("url", &MorvexInfo::url)
+                                        .staticField("install", &MorvexInfo::install)
+                                        .staticField("dependencies", &MorvexInfo::dependencies);
+        info.initStatics = &MorvexInfo::initStatics;
+    }
+    reg.add<utils::MorvexInfoBuilder>("com.kestrune.utils.MorvexInfoBuilder");
 
     reg.add<TweenType>("com.kestrune.TweenType");
     reg.add<tweens::TweenEvent>("com.kestrune.tweens.TweenEvent");

@@ -8,6 +8,7 @@
 #include "engine/Kes.h"
 #include "engine/Mask.h"
 #include "engine/Scene.h"
+#include "engine/graphics/Graphiclist.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Float.h"
 
@@ -96,6 +97,19 @@ const std::string& Entity::set_name(const std::string& value) {
 std::shared_ptr<Graphic> Entity::set_graphic(std::shared_ptr<Graphic> value) {
     if (value != _graphic) _graphic = std::move(value);
     return _graphic;
+}
+
+std::shared_ptr<Graphic> Entity::addGraphic(std::shared_ptr<Graphic> g) {
+    if (!_graphic) {
+        set_graphic(g);
+    } else if (auto list = std::dynamic_pointer_cast<graphics::Graphiclist>(_graphic)) {
+        list->add(g);
+    } else {
+        // The list is built first: a child it refuses leaves the old graphic in place.
+        set_graphic(
+            std::make_shared<graphics::Graphiclist>(std::vector<std::shared_ptr<Graphic>>{_graphic, g}));
+    }
+    return g;
 }
 
 std::shared_ptr<Mask> Entity::set_mask(std::shared_ptr<Mask> value) {

@@ -91,6 +91,9 @@ public:
     virtual std::shared_ptr<Graphic> set_graphic(std::shared_ptr<Graphic> value);
     virtual const std::string& get_name() const { return _name; }
     virtual const std::string& set_name(const std::string& value);
+    // With no graphic g becomes the graphic; a Graphiclist graphic gets g added; any other
+    // graphic is replaced by a new Graphiclist of it and then g. Returns g.
+    virtual std::shared_ptr<Graphic> addGraphic(std::shared_ptr<Graphic> g);
 
     // Collision tests. (x, y) is where this entity is imagined to be, read like its position
     // (camera included when it follows the camera); the entity is put there for the length of

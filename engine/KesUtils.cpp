@@ -5,6 +5,7 @@
 
 #include "engine/Kes.h"
 
+#include "engine/Position.h"
 #include "engine/debug/Console.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Lib.h"
@@ -20,11 +21,9 @@ namespace {
 constexpr double kToRadians = std::numbers::pi / -180;
 constexpr double kToDegrees = -180 / std::numbers::pi;
 
-double getX(const Object& o) { return o.getNumber("x").value_or(0); }
-double getY(const Object& o) { return o.getNumber("y").value_or(0); }
 void setXY(Object& o, double x, double y) {
-    o.setNumber("x", x);
-    o.setNumber("y", y);
+    Position::set_x(o, x);
+    Position::set_y(o, y);
 }
 
 Kes::BitmapLoader& bitmapLoader() {
@@ -122,7 +121,7 @@ double Kes::distanceRectPoint(double px, double py, double rx, double ry, double
 }
 
 void Kes::stepTowards(Object& object, double x, double y, double distance) {
-    double ox = getX(object), oy = getY(object);
+    double ox = Position::get_x(object), oy = Position::get_y(object);
     point->setTo(x - ox, y - oy);
     if (point->get_length() <= distance) {
         setXY(object, x, y);
@@ -133,8 +132,8 @@ void Kes::stepTowards(Object& object, double x, double y, double distance) {
 }
 
 void Kes::anchorTo(Object& object, const Object& anchor, double distance) {
-    double ax = getX(anchor), ay = getY(anchor);
-    point->setTo(getX(object) - ax, getY(object) - ay);
+    double ax = Position::get_x(anchor), ay = Position::get_y(anchor);
+    point->setTo(Position::get_x(object) - ax, Position::get_y(object) - ay);
     if (point->get_length() > distance) point->normalize(distance);
     setXY(object, ax + point->x, ay + point->y);
 }
@@ -145,7 +144,8 @@ void Kes::angleXY(Object& object, double angle, double length, double x, double 
 }
 
 void Kes::rotateAround(Object& object, const Object& anchor, double angle, bool relative) {
-    double ax = getX(anchor), ay = getY(anchor), ox = getX(object), oy = getY(object);
+    double ax = Position::get_x(anchor), ay = Position::get_y(anchor), ox = Position::get_x(object),
+           oy = Position::get_y(object);
     if (relative) angle += Kes::angle(ax, ay, ox, oy);
     double d = std::sqrt((ox - ax) * (ox - ax) + (oy - ay) * (oy - ay));
     double r = angle * kToRadians;
@@ -153,8 +153,8 @@ void Kes::rotateAround(Object& object, const Object& anchor, double angle, bool 
 }
 
 void Kes::clampInRect(Object& object, double x, double y, double width, double height, double inset) {
-    object.setNumber("x", clamp(getX(object), x + inset, x + width - inset));
-    object.setNumber("y", clamp(getY(object), y + inset, y + height - inset));
+    Position::set_x(object, clamp(Position::get_x(object), x + inset, x + width - inset));
+    Position::set_y(object, clamp(Position::get_y(object), y + inset, y + height - inset));
 }
 
 std::vector<int32_t> Kes::frames(int32_t from, int32_t to, int32_t skip) {

@@ -9,10 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${FUZZ_RUNS:-200000}
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${FUZZ_JOBS:-6}" --target manifest_fuzzer png_fuzzer
+cmake --build --preset fuzz -j "${FUZZ_JOBS:-6}" --target manifest_fuzzer png_fuzzer audio_fuzzer
 mkdir -p build/fuzz/artifacts
 status=0
-for target in manifest png; do
+for target in manifest png audio; do
   seeds=()
   if [ -d "fuzz/corpus/$target" ]; then seeds=("fuzz/corpus/$target"); fi
   if [ -n "${FUZZ_SECONDS:-}" ]; then

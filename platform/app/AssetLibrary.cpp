@@ -3,6 +3,7 @@
 namespace platform {
 
 bool AssetLibrary::exists(const std::string&, const AssetTypeName&) { return false; }
+std::shared_ptr<AudioBuffer> AssetLibrary::getAudioBuffer(const std::string&) { return nullptr; }
 std::shared_ptr<ByteArray> AssetLibrary::getBytes(const std::string&) { return nullptr; }
 std::shared_ptr<Font> AssetLibrary::getFont(const std::string&) { return nullptr; }
 std::shared_ptr<Image> AssetLibrary::getImage(const std::string&) { return nullptr; }
@@ -19,6 +20,10 @@ bool AssetLibrary::isLocal(const std::string&, const AssetTypeName&) { return tr
 std::vector<std::string> AssetLibrary::list(const AssetTypeName&) { return {}; }
 void AssetLibrary::load(const std::function<void(AssetLibrary&)>& handler) { handler(*this); }
 
+void AssetLibrary::loadAudioBuffer(const std::string& id,
+                                   const std::function<void(std::shared_ptr<AudioBuffer>)>& handler) {
+    handler(getAudioBuffer(id));
+}
 void AssetLibrary::loadBytes(const std::string& id,
                              const std::function<void(std::shared_ptr<ByteArray>)>& handler) {
     handler(getBytes(id));

@@ -14,6 +14,8 @@
 
 namespace platform {
 
+class AudioBuffer;  // platform/audio: the library that decodes sounds
+
 namespace AssetType {
 inline constexpr const char* BINARY = "BINARY";
 inline constexpr const char* FONT = "FONT";
@@ -34,6 +36,7 @@ public:
     std::function<void(AssetLibrary&, const std::string&)> eventCallback;
 
     virtual bool exists(const std::string& id, const AssetTypeName& type);
+    virtual std::shared_ptr<AudioBuffer> getAudioBuffer(const std::string& id);
     virtual std::shared_ptr<ByteArray> getBytes(const std::string& id);
     virtual std::shared_ptr<Font> getFont(const std::string& id);
     virtual std::shared_ptr<Image> getImage(const std::string& id);
@@ -43,6 +46,8 @@ public:
     virtual bool isLocal(const std::string& id, const AssetTypeName& type);
     virtual std::vector<std::string> list(const AssetTypeName& type);
     virtual void load(const std::function<void(AssetLibrary&)>& handler);
+    virtual void loadAudioBuffer(const std::string& id,
+                                 const std::function<void(std::shared_ptr<AudioBuffer>)>& handler);
     virtual void loadBytes(const std::string& id,
                            const std::function<void(std::shared_ptr<ByteArray>)>& handler);
     virtual void loadFont(const std::string& id, const std::function<void(std::shared_ptr<Font>)>& handler);

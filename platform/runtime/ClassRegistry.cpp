@@ -2,6 +2,16 @@
 
 namespace platform {
 
+void ClassInfo::addStatic(std::string member, std::function<std::any()> read) {
+    if (!staticValues.count(member)) staticMembers.push_back(member);
+    staticValues[std::move(member)] = std::move(read);
+}
+
+std::any ClassInfo::getStatic(const std::string& member) const {
+    auto it = staticValues.find(member);
+    return it == staticValues.end() ? std::any() : it->second();
+}
+
 ClassRegistry& ClassRegistry::instance() {
     static ClassRegistry registry;
     return registry;

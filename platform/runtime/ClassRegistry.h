@@ -2,6 +2,9 @@
 // Classes by dotted name: what the program looks up by name (the start-up's "Main" with its
 // static "main", scenes creating entities by class) and each class's static initialiser, which
 // start-up runs for every class, in registration order, once all classes are registered.
+// Static members can also be read by name: a field gives a copy of its current value, a
+// static function a std::function of it, inside a std::any.
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +23,29 @@ struct ClassInfo {
     std::map<std::string, std::function<void()>> staticCalls;  // static functions callable without arguments
     std::function<std::shared_ptr<Object>()> create;     // reflective constructor; may be empty
     std::function<void()> initStatics;                   // static initialiser; may be empty
+    std::map<std::string, std::function<std::any()>> staticValues;  // static members readable by name
+
+    // Lists a static member and makes it readable by name; a field's value is read when asked.
+    template <class V>
+    ClassInfo& staticField(std::string member, const V* field) {
+        addStatic(std::move(member), [field] { return std::any(*field); });
+        return *this;
+    }
+    template <class V>
+    ClassInfo& staticConstant(std::string member, V value) {
+        addStatic(std::move(member), [value] { return std::any(value); });
+        return *this;
+    }
+    template <class R, class... A>
+    ClassInfo& staticFunction(std::string member, R (*fn)(A...)) {
+        addStatic(std::move(member), [fn] { return std::any(std::function<R(A...)>(fn)); });
+        return *this;
+    }
+    // The static member's value read by name; empty when the class has no readable member so named.
+    std::any getStatic(const std::string& member) const;
+
+private:
+    void addStatic(std::string member, std::function<std::any()> read);
 };
 
 class ClassRegistry {

@@ -16,11 +16,13 @@
 #include "platform/app/Assets.h"
 #include "platform/app/Lib.h"
 #include "platform/app/Resources.h"
+#include "platform/audio/AudioBuffer.h"
 #include "platform/runtime/Args.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Trace.h"
 #include "platform/text/FontRegistry.h"
 #include "support/PngFiles.h"
+#include "support/SoundFiles.h"
 #include "support/TinyFont.h"
 
 namespace fs = std::filesystem;
@@ -215,6 +217,66 @@ TEST_F(DefaultAssetLibraryTest, GetOperationsMakeEachAssetAfresh) {
     EXPECT_THROW(lib.getText(kLogo), std::bad_cast);
     EXPECT_THROW(lib.getImage(kFont), std::bad_cast);
     EXPECT_EQ(lib.getFont(kFont)->familyName(), "Tiny");
+}
+
+// An embedded sound: its class makes the file's bytes.
+static std::shared_ptr<platform::Object> embeddedChime() {
+    return std::make_shared<platform::ByteArray>(testsound::wav(1, 8000, 8, {10, 20, 30}));
+}
+
+TEST_F(DefaultAssetLibraryTest, SoundsAreDecodedAfreshAndBadFilesAreAClearError) {
+    auto save = [](const char* file, const testsound::Bytes& bytes) {
+        write(file, std::string(bytes.begin(), bytes.end()));
+    };
+    const testsound::Bytes wave = testsound::wav(2, 22050, 16, {1, 2, 3, 4});
+    save("files/s.wav", wave);
+    save("files/m.ogg", testsound::ogg(1, 16000, 1600));
+    save("files/cut.wav", testsound::Bytes(wave.begin(), wave.end() - 1));
+    save("files/empty.wav", {});
+    write("files/t.txt", "not a sound");
+    writeManifest({{"s.wav", "files/s.wav", "SOUND"},
+                   {"m.ogg", "files/m.ogg", "MUSIC"},
+                   {"cut.wav", "files/cut.wav", "SOUND"},
+                   {"empty.wav", "files/empty.wav", "SOUND"},
+                   {"t.txt", "files/t.txt", "TEXT"}});
+    DefaultAssetLibrary lib;
+    lib.className["sounds/chime.wav"] = embeddedChime;
+    lib.type["sounds/chime.wav"] = "SOUND";
+
+    auto a = lib.getAudioBuffer("s.wav"), b = lib.getAudioBuffer("s.wav");
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->channels, 2);
+    EXPECT_EQ(a->sampleRate, 22050);
+    EXPECT_EQ(a->bitsPerSample, 16);
+    EXPECT_EQ(a->data, (std::vector<unsigned char>{1, 0, 2, 0, 3, 0, 4, 0}));
+    EXPECT_EQ(a->data, b->data);
+    EXPECT_EQ(lib.getAudioBuffer("m.ogg")->frameCount(), 1600u);
+    EXPECT_EQ(lib.getAudioBuffer("sounds/chime.wav")->data, (std::vector<unsigned char>{10, 20, 30}));
+    EXPECT_EQ(lib.getAudioBuffer("nope"), nullptr);  // no entry: the loader gets no path
+
+    std::vector<std::shared_ptr<platform::AudioBuffer>> loaded;
+    lib.loadAudioBuffer("m.ogg", [&](std::shared_ptr<platform::AudioBuffer> s) { loaded.push_back(s); });
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0]->sampleRate, 16000);
+
+    const struct {
+        const char* id;
+        const char* error;
+    } bad[] = {
+        {"cut.wav", "Sound file \"files/cut.wav\": Truncated WAV data"},
+        {"empty.wav", "Sound file \"files/empty.wav\": Empty sound data"},
+        {"t.txt", "Sound file \"files/t.txt\": Unknown sound format"},
+    };
+    for (const auto& c : bad) {
+        try {
+            lib.getAudioBuffer(c.id);
+            ADD_FAILURE() << c.id;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << e.what();
+        }
+    }
+    EXPECT_THROW(lib.getAudioBuffer(kLogo), std::bad_cast);  // an embedded image is not bytes
 }
 
 TEST_F(DefaultAssetLibraryTest, UnreadableManifestTracesOnlyTheNoBytesWarning) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/Kes.h"
 #include "engine/Mask.h"
 #include "engine/Scene.h"
+#include "engine/graphics/Graphiclist.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/runtime/ClassRegistry.h"
 
@@ -260,6 +262,40 @@ TEST_F(EntityTest, RenderHandsTheGraphicThePositionAndACopyOfTheCamera) {
         EXPECT_EQ(g->calls.size(), 1u);  // an invisible graphic is not drawn
     }
     EXPECT_EQ(scene.camera->x, 30);  // the graphic got a copy
+}
+
+TEST_F(EntityTest, AddGraphicGrowsOneListAndDrawsEveryChild) {
+    using kestrune::graphics::Graphiclist;
+    auto a = std::make_shared<SpyGraphic>(), b = std::make_shared<SpyGraphic>(),
+         c = std::make_shared<SpyGraphic>();
+    auto e = std::make_shared<Entity>(5, 6);
+    EXPECT_EQ(e->addGraphic(a), a);
+    EXPECT_EQ(e->get_graphic(), a);  // the first becomes the graphic itself
+
+    EXPECT_EQ(e->addGraphic(b), b);
+    auto list = std::dynamic_pointer_cast<Graphiclist>(e->get_graphic());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->get_children(), (std::vector<std::shared_ptr<kestrune::Graphic>>{a, b}));
+
+    e->addGraphic(c);
+    EXPECT_EQ(e->get_graphic(), list);  // the same list grows
+    EXPECT_EQ(list->get_children(), (std::vector<std::shared_ptr<kestrune::Graphic>>{a, b, c}));
+
+    e->render();
+    for (auto* g : {a.get(), b.get(), c.get()}) {
+        ASSERT_EQ(g->calls.size(), 1u);
+        EXPECT_EQ(g->calls[0].px, 5);
+        EXPECT_EQ(g->calls[0].py, 6);
+    }
+}
+
+TEST_F(EntityTest, AddGraphicOfTheOtherRenderPathKeepsTheGraphic) {
+    auto hardware = std::make_shared<SpyGraphic>();
+    auto software = std::make_shared<SpyGraphic>();
+    software->blit = true;
+    Entity e(0, 0, hardware);
+    EXPECT_THROW(e.addGraphic(software), std::invalid_argument);
+    EXPECT_EQ(e.get_graphic(), hardware);
 }
 
 TEST_F(EntityTest, AMaskHasOneParent) {

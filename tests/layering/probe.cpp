@@ -8,6 +8,8 @@
 #include <GLES2/gl2.h>
 #elif defined(PROBE_BOX2D)
 #include <box2d/box2d.h>
+#elif defined(PROBE_VORBIS)
+#include <vorbis/vorbisfile.h>
 #endif
 
 int layeringProbe() { return 0; }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Float.h"
 #include "platform/runtime/GeneralRandom.h"
 #include "platform/runtime/Trace.h"
@@ -35,6 +38,17 @@ TEST(Trace, ReplacedFunctionReceivesTracesAndCanBePutBack) {
     testing::internal::CaptureStdout();
     platform::trace("back");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "?:0: back\n");
+}
+
+TEST(ClassRegistry, StaticFieldsAreReadWhenAsked) {
+    static int32_t counter = 1;
+    platform::ClassInfo info;
+    info.staticField("counter", &counter).staticConstant("LIMIT", 9).staticField("counter", &counter);
+    EXPECT_EQ(info.staticMembers, (std::vector<std::string>{"counter", "LIMIT"}));  // listed once
+    counter = 5;
+    EXPECT_EQ(std::any_cast<int32_t>(info.getStatic("counter")), 5);
+    EXPECT_EQ(std::any_cast<int>(info.getStatic("LIMIT")), 9);
+    EXPECT_FALSE(info.getStatic("missing").has_value());
 }
 
 TEST(Float, ToIntHasDefinedResultsEverywhere) {
