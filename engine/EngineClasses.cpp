@@ -121,7 +121,7 @@ void registerEngineClasses() {
 
     // Drawables, their sources, the mask base and the texture-atlas layer.
     reg.add<Graphic>("com.kestrune.Graphic");
-    reg.add<Mask>("com.kestrune.Mask");
+    reg.add<Mask>(Mask::CLASS_NAME);
     reg.add<graphics::ImageType>("com.kestrune.graphics.ImageType");
     reg.add<graphics::TileType>("com.kestrune.graphics.TileType");
     reg.add<graphics::Image>("com.kestrune.graphics.Image").initStatics = &graphics::Image::initStatics;
@@ -139,7 +139,7 @@ void registerEngineClasses() {
     reg.add<graphics::atlas::TextureAtlas>("com.kestrune.graphics.atlas.TextureAtlas");
 
     // The box mask and the geometry of the mask shapes.
-    reg.add<masks::Hitbox>("com.kestrune.masks.Hitbox");
+    reg.add<masks::Hitbox>(masks::Hitbox::CLASS_NAME);
     reg.add<math::Vector>("com.kestrune.math.Vector");
     reg.add<math::Projection>("com.kestrune.math.Projection");
 
@@ -152,13 +152,13 @@ void registerEngineClasses() {
     reg.add<utils::Gesture>("com.kestrune.utils.Gesture").initStatics = &utils::Gesture::initStatics;
 
     // The mask shapes; their names are the keys of the collision dispatch.
-    reg.add<masks::Grid>("com.kestrune.masks.Grid");
-    reg.add<masks::SlopedGrid>("com.kestrune.masks.SlopedGrid");
+    reg.add<masks::Grid>(masks::Grid::CLASS_NAME);
+    reg.add<masks::SlopedGrid>(masks::SlopedGrid::CLASS_NAME);
     reg.add<masks::TileType>("com.kestrune.masks.TileType");
-    reg.add<masks::Circle>("com.kestrune.masks.Circle");
-    reg.add<masks::Polygon>("com.kestrune.masks.Polygon");
-    reg.add<masks::Pixelmask>("com.kestrune.masks.Pixelmask");
-    reg.add<masks::Masklist>("com.kestrune.masks.Masklist");
+    reg.add<masks::Circle>(masks::Circle::CLASS_NAME);
+    reg.add<masks::Polygon>(masks::Polygon::CLASS_NAME);
+    reg.add<masks::Pixelmask>(masks::Pixelmask::CLASS_NAME);
+    reg.add<masks::Masklist>(masks::Masklist::CLASS_NAME);
 
     // The debug console and its layer list.
     reg.add<debug::Console>("com.kestrune.debug.Console").initStatics = [] { debug::Console::memorySource = nullptr; };

@@ -4,13 +4,14 @@
 #include <limits>
 
 #include "engine/Kes.h"
+#include "engine/masks/Masklist.h"
 #include "platform/runtime/ClassRegistry.h"
 
 namespace kestrune {
 
 Mask::Mask() : _parent(Entity::_EMPTY.get()) {
-    setCheck("com.kestrune.Mask", [](Mask& self, Mask& other) { return self.collideMask(other); });
-    setCheck("com.kestrune.masks.Masklist", [](Mask& self, Mask& other) { return self.collideMasklist(other); });
+    addCheck<&Mask::collideMask>();
+    addCheck<&Mask::collideMasklist, masks::Masklist>();
 }
 
 Entity* Mask::set_parent(Entity* value) {

@@ -6,6 +6,7 @@
 // pointer (the entity owns its mask); a mask without a parent uses Entity::_EMPTY.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,8 +18,21 @@
 
 namespace kestrune {
 
+// The classes of a pair function bool (Self::*)(Other&).
+template <class>
+struct PairOf;
+template <class S, class O>
+struct PairOf<bool (S::*)(O&)> {
+    using Self = S;
+    using Other = O;
+};
+
 class Mask : public platform::Object {
 public:
+    // The class's registered dotted name, and so its key in other masks' tables; each shape
+    // names its own the same way.
+    static constexpr const char* CLASS_NAME = "com.kestrune.Mask";
+
     Mask();
     ~Mask() override = default;
 
@@ -55,12 +69,25 @@ public:
     Check find(const std::string& key) const;
 
 protected:
-    // Adds or replaces an entry; subclass constructors add theirs after the base's.
-    void setCheck(std::string key, Check check);
+    // Adds or replaces the entry for Other's class (the pair function's parameter class unless
+    // given): addCheck<&Circle::collideGrid>() answers a Grid with Circle::collideGrid. The key
+    // comes from Other::CLASS_NAME and the casts are made here once, so a pair cannot be filed
+    // under the wrong class. Subclass constructors add theirs after the base's.
+    template <auto Pair, class Other = typename PairOf<decltype(Pair)>::Other>
+    void addCheck() {
+        using Self = typename PairOf<decltype(Pair)>::Self;
+        using Param = typename PairOf<decltype(Pair)>::Other;
+        static_assert(std::is_base_of_v<Param, Other>, "the pair function must take the keyed class");
+        setCheck(Other::CLASS_NAME, [](Mask& self, Mask& other) {
+            return (static_cast<Self&>(self).*Pair)(static_cast<Param&>(other));
+        });
+    }
 
     Entity* _parent;
 
 private:
+    void setCheck(std::string key, Check check);
+
     std::vector<std::pair<std::string, Check>> _check;
     mutable std::string _class;  // filled on first use: a base constructor cannot see the class
 };

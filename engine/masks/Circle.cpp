@@ -34,19 +34,11 @@ Circle::Circle(int32_t radius, int32_t x, int32_t y) {
     set_radius(radius);
     _x = x + radius;
     _y = y + radius;
-    setCheck("com.kestrune.Mask", [](Mask& self, Mask& other) { return static_cast<Circle&>(self).collideMask(other); });
-    setCheck("com.kestrune.masks.Circle", [](Mask& self, Mask& other) {
-        return static_cast<Circle&>(self).collideCircle(static_cast<Circle&>(other));
-    });
-    setCheck("com.kestrune.masks.Hitbox", [](Mask& self, Mask& other) {
-        return static_cast<Circle&>(self).collideHitbox(static_cast<Hitbox&>(other));
-    });
-    setCheck("com.kestrune.masks.Grid", [](Mask& self, Mask& other) {
-        return static_cast<Circle&>(self).collideGrid(static_cast<Grid&>(other));
-    });
-    setCheck("com.kestrune.masks.SlopedGrid", [](Mask& self, Mask& other) {
-        return static_cast<Circle&>(self).collideSlopedGrid(static_cast<SlopedGrid&>(other));
-    });
+    addCheck<&Circle::collideMask>();
+    addCheck<&Circle::collideCircle>();
+    addCheck<&Circle::collideHitbox>();
+    addCheck<&Circle::collideGrid>();
+    addCheck<&Circle::collideSlopedGrid>();
 }
 
 int32_t Circle::set_radius(int32_t value) {
@@ -79,7 +71,8 @@ void Circle::project(const platform::Point& axis, math::Projection& projection) 
     projection.max = _radius;
 }
 
-bool Circle::collideGridTile(double x1, double y1, double halfWidth, double halfHeight, double x2, double y2) const {
+bool Circle::collideGridTile(double x1, double y1, double halfWidth, double halfHeight, double x2,
+                             double y2) const {
     const double r = _radius;
     const double dx = std::abs(x2 - x1);
     if (!(dx <= halfWidth + r)) return false;  // also rejects NaN
@@ -91,7 +84,8 @@ bool Circle::collideGridTile(double x1, double y1, double halfWidth, double half
 }
 
 bool Circle::hitsBox(double left, double top, double width, double height) const {
-    return collideGridTile(left + width * 0.5, top + height * 0.5, width * 0.5, height * 0.5, centerX(), centerY());
+    return collideGridTile(left + width * 0.5, top + height * 0.5, width * 0.5, height * 0.5, centerX(),
+                           centerY());
 }
 
 bool Circle::collideCircle(Circle& other) {
@@ -101,8 +95,8 @@ bool Circle::collideCircle(Circle& other) {
 }
 
 bool Circle::collideHitbox(Hitbox& other) {
-    return hitsBox(detail::parentX(other) + other.get_x(), detail::parentY(other) + other.get_y(), other.get_width(),
-                   other.get_height());
+    return hitsBox(detail::parentX(other) + other.get_x(), detail::parentY(other) + other.get_y(),
+                   other.get_width(), other.get_height());
 }
 
 bool Circle::collideMask(Mask& other) {

@@ -14,6 +14,8 @@ class SlopedGrid;
 
 class Circle : public Hitbox {
 public:
+    static constexpr const char* CLASS_NAME = "com.kestrune.masks.Circle";
+
     // A negative radius is refused (std::invalid_argument).
     explicit Circle(int32_t radius = 1, int32_t x = 0, int32_t y = 0);
 
@@ -31,7 +33,8 @@ public:
     virtual bool collideCircle(Circle& other);
     // A box centred at (x1, y1) with the half sizes against a circle of this radius centred at
     // (x2, y2); touching counts.
-    virtual bool collideGridTile(double x1, double y1, double halfWidth, double halfHeight, double x2, double y2) const;
+    virtual bool collideGridTile(double x1, double y1, double halfWidth, double halfHeight, double x2,
+                                 double y2) const;
     // Each solid cell answers as a Hitbox over it would, so a cell the circle touches counts; a
     // slope cell answers as the polygon of its solid part would.
     virtual bool collideGrid(Grid& grid);

@@ -73,16 +73,10 @@ Grid::Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight,
     _height = height;
     _x = x;
     _y = y;
-    setCheck("com.kestrune.Mask", [](Mask& self, Mask& other) { return static_cast<Grid&>(self).collideMask(other); });
-    setCheck("com.kestrune.masks.Hitbox", [](Mask& self, Mask& other) {
-        return static_cast<Grid&>(self).collideHitbox(static_cast<Hitbox&>(other));
-    });
-    setCheck("com.kestrune.masks.Pixelmask", [](Mask& self, Mask& other) {
-        return static_cast<Grid&>(self).collidePixelmask(static_cast<Pixelmask&>(other));
-    });
-    setCheck("com.kestrune.masks.Grid", [](Mask& self, Mask& other) {
-        return static_cast<Grid&>(self).collideGrid(static_cast<Grid&>(other));
-    });
+    addCheck<&Grid::collideMask>();
+    addCheck<&Grid::collideHitbox>();
+    addCheck<&Grid::collidePixelmask>();
+    addCheck<&Grid::collideGrid>();
     data.assign(rows, std::vector<bool>(columns, false));
 }
 
@@ -93,7 +87,9 @@ int32_t Grid::toRow(int32_t v) const {
     return usePositions ? platform::floorInt(static_cast<double>(v) / get_tileHeight()) : v;
 }
 
-void Grid::setTile(int32_t column, int32_t row, bool solid) { setTileXY(toColumn(column), toRow(row), solid); }
+void Grid::setTile(int32_t column, int32_t row, bool solid) {
+    setTileXY(toColumn(column), toRow(row), solid);
+}
 
 void Grid::setTileXY(int32_t column, int32_t row, bool solid) {
     if (!checkTile(column, row)) return;
@@ -108,7 +104,9 @@ bool Grid::checkTile(int32_t column, int32_t row) const {
 
 bool Grid::getTile(int32_t column, int32_t row) const { return getTileXY(toColumn(column), toRow(row)); }
 
-bool Grid::getTileXY(int32_t column, int32_t row) const { return checkTile(column, row) && data[row][column]; }
+bool Grid::getTileXY(int32_t column, int32_t row) const {
+    return checkTile(column, row) && data[row][column];
+}
 
 void Grid::setRect(int32_t column, int32_t row, int32_t width, int32_t height, bool solid) {
     if (usePositions) {
@@ -156,8 +154,8 @@ void Grid::loadFrom2DArray(const std::vector<std::vector<int32_t>>& array) {
     }
 }
 
-std::string Grid::saveToString(const std::string& columnSep, const std::string& rowSep, const std::string& solid,
-                               const std::string& empty) const {
+std::string Grid::saveToString(const std::string& columnSep, const std::string& rowSep,
+                               const std::string& solid, const std::string& empty) const {
     std::string out;
     for (int32_t r = 0; r < rows; ++r) {
         if (r > 0) out += rowSep;

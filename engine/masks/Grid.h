@@ -19,6 +19,8 @@ class Pixelmask;
 
 class Grid : public Hitbox {
 public:
+    static constexpr const char* CLASS_NAME = "com.kestrune.masks.Grid";
+
     // Every size must be positive: "Illegal Grid, sizes cannot be 0." otherwise.
     Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x = 0, int32_t y = 0);
 
@@ -40,7 +42,8 @@ public:
     virtual bool checkTile(int32_t column, int32_t row) const;
     virtual bool getTile(int32_t column = 0, int32_t row = 0) const;
     virtual bool getTileXY(int32_t column = 0, int32_t row = 0) const;
-    virtual void setRect(int32_t column = 0, int32_t row = 0, int32_t width = 1, int32_t height = 1, bool solid = true);
+    virtual void setRect(int32_t column = 0, int32_t row = 0, int32_t width = 1, int32_t height = 1,
+                         bool solid = true);
     virtual void clearRect(int32_t column = 0, int32_t row = 0, int32_t width = 1, int32_t height = 1);
 
     // Cells by text: pieces between separators, a number greater than 0 makes a cell solid.
@@ -49,7 +52,8 @@ public:
                                 const std::string& rowSep = "\n");
     virtual void loadFrom2DArray(const std::vector<std::vector<int32_t>>& array);
     virtual std::string saveToString(const std::string& columnSep = ",", const std::string& rowSep = "\n",
-                                     const std::string& solid = "true", const std::string& empty = "false") const;
+                                     const std::string& solid = "true",
+                                     const std::string& empty = "false") const;
     virtual std::shared_ptr<Grid> clone() const;
 
     virtual int32_t get_tileWidth() const { return platform::toInt(_tile.width); }

@@ -7,9 +7,9 @@
 
 namespace kestrune::masks {
 
-Hitbox::Hitbox(int32_t width, int32_t height, int32_t x, int32_t y) : _width(width), _height(height), _x(x), _y(y) {
-    setCheck("com.kestrune.masks.Hitbox",
-             [](Mask& self, Mask& other) { return static_cast<Hitbox&>(self).collideHitbox(static_cast<Hitbox&>(other)); });
+Hitbox::Hitbox(int32_t width, int32_t height, int32_t x, int32_t y)
+    : _width(width), _height(height), _x(x), _y(y) {
+    addCheck<&Hitbox::collideHitbox>();
 }
 
 double Hitbox::left() const { return (_parent ? _parent->get_x() : 0) + _x; }

@@ -11,6 +11,8 @@ namespace kestrune::masks {
 
 class Hitbox : public Mask {
 public:
+    static constexpr const char* CLASS_NAME = "com.kestrune.masks.Hitbox";
+
     explicit Hitbox(int32_t width = 1, int32_t height = 1, int32_t x = 0, int32_t y = 0);
 
     bool collideMask(Mask& other) override;

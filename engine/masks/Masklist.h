@@ -13,6 +13,8 @@ namespace kestrune::masks {
 
 class Masklist : public Hitbox {
 public:
+    static constexpr const char* CLASS_NAME = "com.kestrune.masks.Masklist";
+
     Masklist() = default;
     Masklist(std::initializer_list<std::shared_ptr<Mask>> masks);
     ~Masklist() override;

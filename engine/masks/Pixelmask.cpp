@@ -23,7 +23,9 @@ bool pixelInBox(double x, double y, const detail::Box& b) {
 
 }  // namespace
 
-Pixelmask::Pixelmask(std::shared_ptr<platform::BitmapData> source, int32_t x, int32_t y) { init(std::move(source), x, y); }
+Pixelmask::Pixelmask(std::shared_ptr<platform::BitmapData> source, int32_t x, int32_t y) {
+    init(std::move(source), x, y);
+}
 
 Pixelmask::Pixelmask(const std::string& source, int32_t x, int32_t y) { init(Kes::getBitmap(source), x, y); }
 
@@ -35,27 +37,17 @@ void Pixelmask::init(std::shared_ptr<platform::BitmapData> source, int32_t x, in
     _height = _data->get_height();
     _x = x;
     _y = y;
-    setCheck("com.kestrune.Mask",
-             [](Mask& self, Mask& other) { return static_cast<Pixelmask&>(self).collideMask(other); });
-    setCheck("com.kestrune.masks.Pixelmask", [](Mask& self, Mask& other) {
-        return static_cast<Pixelmask&>(self).collidePixelmask(static_cast<Pixelmask&>(other));
-    });
-    setCheck("com.kestrune.masks.Hitbox", [](Mask& self, Mask& other) {
-        return static_cast<Pixelmask&>(self).collideHitbox(static_cast<Hitbox&>(other));
-    });
+    addCheck<&Pixelmask::collideMask>();
+    addCheck<&Pixelmask::collidePixelmask>();
+    addCheck<&Pixelmask::collideHitbox>();
     // The shapes that hold no entry for pixel masks are tested from this side.
-    setCheck("com.kestrune.masks.Circle", [](Mask& self, Mask& other) {
-        return static_cast<Pixelmask&>(self).collideCircle(static_cast<Circle&>(other));
-    });
-    setCheck("com.kestrune.masks.Polygon", [](Mask& self, Mask& other) {
-        return static_cast<Pixelmask&>(self).collidePolygon(static_cast<Polygon&>(other));
-    });
-    setCheck("com.kestrune.masks.SlopedGrid", [](Mask& self, Mask& other) {
-        return static_cast<Pixelmask&>(self).collideSlopedGrid(static_cast<SlopedGrid&>(other));
-    });
+    addCheck<&Pixelmask::collideCircle>();
+    addCheck<&Pixelmask::collidePolygon>();
+    addCheck<&Pixelmask::collideSlopedGrid>();
 }
 
-const std::shared_ptr<platform::BitmapData>& Pixelmask::set_data(std::shared_ptr<platform::BitmapData> value) {
+const std::shared_ptr<platform::BitmapData>& Pixelmask::set_data(
+    std::shared_ptr<platform::BitmapData> value) {
     if (!value) throw std::invalid_argument("A pixel mask needs a bitmap.");
     _data = std::move(value);
     _width = _data->get_width();
@@ -64,7 +56,8 @@ const std::shared_ptr<platform::BitmapData>& Pixelmask::set_data(std::shared_ptr
     return _data;
 }
 
-bool Pixelmask::collidePixels(const std::function<bool(double, double)>& hits, const detail::Box& region) const {
+bool Pixelmask::collidePixels(const std::function<bool(double, double)>& hits,
+                              const detail::Box& region) const {
     const double l = left(), t = top();
     if (!std::isfinite(l) || !std::isfinite(t) || !detail::finite(region)) return false;
     // Pixel i's box [l + i, l + i + 1] meets [region.left, region.left + width].
@@ -87,7 +80,8 @@ bool Pixelmask::collidePixelmask(Pixelmask& other) {
     const double ol = other.left(), ot = other.top();
     if (!std::isfinite(ol) || !std::isfinite(ot)) return false;
     const auto& theirs = *other._data;
-    const detail::Box region{ol, ot, static_cast<double>(theirs.get_width()), static_cast<double>(theirs.get_height())};
+    const detail::Box region{ol, ot, static_cast<double>(theirs.get_width()),
+                             static_cast<double>(theirs.get_height())};
     return collidePixels(
         [&](double x, double y) {
             const double u = x - ol, v = y - ot;
@@ -116,15 +110,17 @@ bool Pixelmask::collideMask(Mask& other) {
 
 bool Pixelmask::collideCircle(Circle& other) {
     const double r = other.get_radius(), cx = other.centerX(), cy = other.centerY();
-    return collidePixels([&](double x, double y) { return other.collideGridTile(x + 0.5, y + 0.5, 0.5, 0.5, cx, cy); },
-                         {cx - r, cy - r, 2 * r, 2 * r});
+    return collidePixels(
+        [&](double x, double y) { return other.collideGridTile(x + 0.5, y + 0.5, 0.5, 0.5, cx, cy); },
+        {cx - r, cy - r, 2 * r, 2 * r});
 }
 
 bool Pixelmask::collidePolygon(Polygon& other) {
     math::Projection h, v;
     other.project(platform::Point(1, 0), h);
     other.project(platform::Point(0, 1), v);
-    const detail::Box region{other.positionX() + h.min, other.positionY() + v.min, h.max - h.min, v.max - v.min};
+    const detail::Box region{other.positionX() + h.min, other.positionY() + v.min, h.max - h.min,
+                             v.max - v.min};
     return collidePixels([&](double x, double y) { return other.collideBoxAt(x, y, 1, 1); }, region);
 }
 

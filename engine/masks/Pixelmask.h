@@ -20,6 +20,8 @@ class SlopedGrid;
 
 class Pixelmask : public Hitbox {
 public:
+    static constexpr const char* CLASS_NAME = "com.kestrune.masks.Pixelmask";
+
     // A missing bitmap throws "Invalid Pixelmask source image.".
     explicit Pixelmask(std::shared_ptr<platform::BitmapData> source, int32_t x = 0, int32_t y = 0);
     // The bitmap of an asset id, through the engine's bitmap cache.
@@ -33,7 +35,8 @@ public:
     virtual bool collidePixelmask(Pixelmask& other);
     virtual const std::shared_ptr<platform::BitmapData>& get_data() const { return _data; }
     // A null bitmap is refused (std::invalid_argument).
-    virtual const std::shared_ptr<platform::BitmapData>& set_data(std::shared_ptr<platform::BitmapData> value);
+    virtual const std::shared_ptr<platform::BitmapData>& set_data(
+        std::shared_ptr<platform::BitmapData> value);
 
     bool collideCircle(Circle& other);
     bool collidePolygon(Polygon& other);

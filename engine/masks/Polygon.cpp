@@ -63,19 +63,11 @@ void Polygon::check(const Points& points) {
 Polygon::Polygon(Points points, const platform::Point* origin_) {
     check(points);
     _points = std::move(points);
-    setCheck("com.kestrune.Mask", [](Mask& self, Mask& other) { return static_cast<Polygon&>(self).collideMask(other); });
-    setCheck("com.kestrune.masks.Hitbox", [](Mask& self, Mask& other) {
-        return static_cast<Polygon&>(self).collideHitbox(static_cast<Hitbox&>(other));
-    });
-    setCheck("com.kestrune.masks.Grid", [](Mask& self, Mask& other) {
-        return static_cast<Polygon&>(self).collideGrid(static_cast<Grid&>(other));
-    });
-    setCheck("com.kestrune.masks.Circle", [](Mask& self, Mask& other) {
-        return static_cast<Polygon&>(self).collideCircle(static_cast<Circle&>(other));
-    });
-    setCheck("com.kestrune.masks.Polygon", [](Mask& self, Mask& other) {
-        return static_cast<Polygon&>(self).collidePolygon(static_cast<Polygon&>(other));
-    });
+    addCheck<&Polygon::collideMask>();
+    addCheck<&Polygon::collideHitbox>();
+    addCheck<&Polygon::collideGrid>();
+    addCheck<&Polygon::collideCircle>();
+    addCheck<&Polygon::collidePolygon>();
     if (origin_) origin = platform::Point(origin_->x, origin_->y);
     _angle = 0;
     updateAxes();
@@ -211,7 +203,8 @@ bool Polygon::collideHitbox(Hitbox& other) { return collideMask(other); }
 bool Polygon::collideMask(Mask& other) {
     const double offX = left() - detail::parentX(other), offY = top() - detail::parentY(other);
     if (!std::isfinite(offX) || !std::isfinite(offY)) return false;
-    if (separatedBy(kVertical, other, offX, offY) || separatedBy(kHorizontal, other, offX, offY)) return false;
+    if (separatedBy(kVertical, other, offX, offY) || separatedBy(kHorizontal, other, offX, offY))
+        return false;
     for (const auto& axis : _axes) {
         if (separatedBy(axis, other, offX, offY)) return false;
     }
@@ -220,7 +213,8 @@ bool Polygon::collideMask(Mask& other) {
 
 bool Polygon::collideBoxAt(double boxLeft, double boxTop, double width, double height) const {
     const double offX = left() - boxLeft, offY = top() - boxTop;
-    if (!std::isfinite(offX) || !std::isfinite(offY) || !std::isfinite(width) || !std::isfinite(height)) return false;
+    if (!std::isfinite(offX) || !std::isfinite(offY) || !std::isfinite(width) || !std::isfinite(height))
+        return false;
     const auto separated = [&](const platform::Point& axis) {
         Interval mine = projectPoints(_points, axis);
         const Interval box = projectBox(width, height, axis);

@@ -18,6 +18,8 @@ class Grid;
 
 class Polygon : public Hitbox {
 public:
+    static constexpr const char* CLASS_NAME = "com.kestrune.masks.Polygon";
+
     using Points = std::vector<platform::Point>;
 
     static constexpr double EPSILON = 1e-9;

@@ -11,7 +11,8 @@ namespace kestrune::masks {
 
 const SlopedGrid::Tile SlopedGrid::_emptyTile{};
 
-SlopedGrid::SlopedGrid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x, int32_t y) {
+SlopedGrid::SlopedGrid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x,
+                       int32_t y) {
     if (width <= 0 || height <= 0 || tileWidth <= 0 || tileHeight <= 0) {
         throw std::invalid_argument("Illegal Grid, sizes cannot be 0.");
     }
@@ -22,11 +23,8 @@ SlopedGrid::SlopedGrid(int32_t width, int32_t height, int32_t tileWidth, int32_t
     _height = height;
     _x = x;
     _y = y;
-    setCheck("com.kestrune.Mask",
-             [](Mask& self, Mask& other) { return static_cast<SlopedGrid&>(self).collideMask(other); });
-    setCheck("com.kestrune.masks.Hitbox", [](Mask& self, Mask& other) {
-        return static_cast<SlopedGrid&>(self).collideHitbox(static_cast<Hitbox&>(other));
-    });
+    addCheck<&SlopedGrid::collideMask>();
+    addCheck<&SlopedGrid::collideHitbox>();
     data.assign(rows, std::vector<Tile>(columns, _emptyTile));
 }
 
@@ -59,11 +57,21 @@ void SlopedGrid::store(int32_t column, int32_t row, TileType type, double slope,
     const double th = get_tileHeight(), k = th / get_tileWidth();
     Tile t;
     switch (type) {
-        case TileType::TopLeft: t = {TileType::AboveSlope, -k, th}; break;
-        case TileType::TopRight: t = {TileType::AboveSlope, k, 0}; break;
-        case TileType::BottomLeft: t = {TileType::BelowSlope, k, 0}; break;
-        case TileType::BottomRight: t = {TileType::BelowSlope, -k, th}; break;
-        default: t = {type, slope, yOffset * th}; break;
+        case TileType::TopLeft:
+            t = {TileType::AboveSlope, -k, th};
+            break;
+        case TileType::TopRight:
+            t = {TileType::AboveSlope, k, 0};
+            break;
+        case TileType::BottomLeft:
+            t = {TileType::BelowSlope, k, 0};
+            break;
+        case TileType::BottomRight:
+            t = {TileType::BelowSlope, -k, th};
+            break;
+        default:
+            t = {type, slope, yOffset * th};
+            break;
     }
     data[row][column] = t;
 }
@@ -74,8 +82,8 @@ void SlopedGrid::setTile(int32_t column, int32_t row, TileType type, double slop
 
 void SlopedGrid::clearTile(int32_t column, int32_t row) { setTile(column, row, TileType::Empty); }
 
-void SlopedGrid::setRect(int32_t column, int32_t row, int32_t width, int32_t height, TileType type, double slope,
-                         double yOffset) {
+void SlopedGrid::setRect(int32_t column, int32_t row, int32_t width, int32_t height, TileType type,
+                         double slope, double yOffset) {
     if (usePositions) {
         column = toColumn(column);
         row = toRow(row);
@@ -123,7 +131,8 @@ bool SlopedGrid::collidePoint(double x, double y) const {
                                gt + static_cast<double>(row) * get_tileHeight(), x, y, tile);
 }
 
-bool SlopedGrid::collideBox(double x, double y, double width, double height, double gridX, double gridY) const {
+bool SlopedGrid::collideBox(double x, double y, double width, double height, double gridX,
+                            double gridY) const {
     return collideBoxIn({gridX, 0, get_tileWidth(), columns}, {gridY, 0, get_tileHeight(), rows}, x, y, width,
                         height);
 }
@@ -195,9 +204,11 @@ void SlopedGrid::debugDraw(platform::Graphics& graphics, double scaleX, double s
             if (t.type == TileType::Solid) {
                 graphics.lineStyle(1, 0xFFFFFF, 0.3);
                 graphics.drawRect(x, y, cellW, cellH);
-                if (c < columns - 1 && data[r][c + 1].type == TileType::Empty) blue(x + cellW, y, x + cellW, y + cellH);
+                if (c < columns - 1 && data[r][c + 1].type == TileType::Empty)
+                    blue(x + cellW, y, x + cellW, y + cellH);
                 if (c > 0 && data[r][c - 1].type == TileType::Empty) blue(x, y, x, y + cellH);
-                if (r < rows - 1 && data[r + 1][c].type == TileType::Empty) blue(x, y + cellH, x + cellW, y + cellH);
+                if (r < rows - 1 && data[r + 1][c].type == TileType::Empty)
+                    blue(x, y + cellH, x + cellW, y + cellH);
                 if (r > 0 && data[r - 1][c].type == TileType::Empty) blue(x, y, x + cellW, y);
             } else if ((t.type == TileType::AboveSlope || t.type == TileType::BelowSlope) && t.slope != 0) {
                 // The line clipped to the cell, in screen units; where it leaves the cell through

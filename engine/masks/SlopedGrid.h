@@ -15,6 +15,8 @@ namespace kestrune::masks {
 
 class SlopedGrid : public Hitbox {
 public:
+    static constexpr const char* CLASS_NAME = "com.kestrune.masks.SlopedGrid";
+
     // One cell: its kind; the line's change of y per pixel to the right (y grows downward); the
     // pixels from the cell's top edge to the line's left end.
     struct Tile {
@@ -25,7 +27,8 @@ public:
     static const Tile _emptyTile;
 
     // Every size must be positive: "Illegal Grid, sizes cannot be 0." otherwise.
-    SlopedGrid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x = 0, int32_t y = 0);
+    SlopedGrid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x = 0,
+               int32_t y = 0);
 
     bool usePositions = false;
     int32_t columns;
@@ -40,11 +43,12 @@ public:
     virtual bool collidePoint(double x, double y) const;
     // The slope test of one cell whose top-left corner is (cellX, cellY). A flat line (slope 0)
     // splits the cell at yOffset like any other.
-    virtual bool collidePointInSlope(double cellX, double cellY, double pointX, double pointY, const Tile& tile) const;
+    virtual bool collidePointInSlope(double cellX, double cellY, double pointX, double pointY,
+                                     const Tile& tile) const;
     // The yOffset argument is a fraction of the tile height; the corner kinds ignore slope and
     // yOffset and run corner to corner. A slope or offset that is not a number is refused.
-    virtual void setTile(int32_t column = 0, int32_t row = 0, TileType type = TileType::Solid, double slope = 0,
-                         double yOffset = 0);
+    virtual void setTile(int32_t column = 0, int32_t row = 0, TileType type = TileType::Solid,
+                         double slope = 0, double yOffset = 0);
     virtual void clearTile(int32_t column = 0, int32_t row = 0);
     virtual bool checkTile(int32_t column, int32_t row) const;
     virtual const Tile& getTile(int32_t column = 0, int32_t row = 0) const;
@@ -54,7 +58,8 @@ public:
     virtual int32_t get_tileWidth() const { return platform::toInt(_tile.width); }
     virtual int32_t get_tileHeight() const { return platform::toInt(_tile.height); }
     // A box in world pixels against the grid placed with its top-left corner at (gridX, gridY).
-    virtual bool collideBox(double x, double y, double width, double height, double gridX, double gridY) const;
+    virtual bool collideBox(double x, double y, double width, double height, double gridX,
+                            double gridY) const;
     // A box in world pixels against the grid where it stands: a solid cell answers as a Hitbox
     // over it would, at any position.
     bool collideBox(double x, double y, double width, double height) const;

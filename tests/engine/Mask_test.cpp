@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Entity.h"
 #include "engine/EngineClasses.h"
+#include "engine/Entity.h"
 #include "engine/Kes.h"
 #include "platform/runtime/ClassRegistry.h"
 
@@ -19,9 +19,8 @@ std::vector<std::string> calls;
 // Shapes with registered names whose pair functions log who ran which against whom.
 class Square : public Mask {
 public:
-    Square() {
-        setCheck("tests.Square", [](Mask& self, Mask& other) { return static_cast<Square&>(self).collideSquare(other); });
-    }
+    static constexpr const char* CLASS_NAME = "tests.Square";
+    Square() { addCheck<&Square::collideSquare, Square>(); }
     std::string tag;
     bool collideSquare(Mask& other) {
         calls.push_back(tag + ".square(" + static_cast<Square&>(other).tag + ")");
@@ -37,7 +36,7 @@ class MaskTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registerEngineClasses();
-        platform::ClassRegistry::instance().add<Square>("tests.Square");
+        platform::ClassRegistry::instance().add<Square>(Square::CLASS_NAME);
         platform::ClassRegistry::instance().runStaticInitialisers();
         calls.clear();
     }
@@ -56,10 +55,9 @@ TEST_F(MaskTest, PlainMasksCompareTheParentBoxesStrictly) {
         int w, h;
         bool hit;
     } cases[] = {
-        {10, 0, 10, 10, false},  // shares only an edge
-        {9, 0, 10, 10, true},    // overlaps by one pixel
-        {0, 10, 10, 10, false},
-        {4, 4, 0, 0, true},      // a 0 x 0 box strictly inside
+        {10, 0, 10, 10, false},                       // shares only an edge
+        {9, 0, 10, 10, true},                         // overlaps by one pixel
+        {0, 10, 10, 10, false},  {4, 4, 0, 0, true},  // a 0 x 0 box strictly inside
         {-10, 0, 10, 10, false},
     };
     auto a = box(0, 0, 10, 10);
