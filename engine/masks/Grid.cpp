@@ -61,30 +61,12 @@ void checkSeparators(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-Grid::Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x, int32_t y) {
-    // Negative sizes would make negative cell steps and counts: refused like zero ones.
-    if (width <= 0 || height <= 0 || tileWidth <= 0 || tileHeight <= 0) {
-        throw std::invalid_argument("Illegal Grid, sizes cannot be 0.");
-    }
-    columns = width / tileWidth;
-    rows = height / tileHeight;
-    _tile = platform::Rectangle(0, 0, tileWidth, tileHeight);
-    _width = width;
-    _height = height;
-    _x = x;
-    _y = y;
+Grid::Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x, int32_t y)
+    : CellGrid(width, height, tileWidth, tileHeight, x, y, false) {
     addCheck<&Grid::collideMask>();
     addCheck<&Grid::collideHitbox>();
     addCheck<&Grid::collidePixelmask>();
     addCheck<&Grid::collideGrid>();
-    data.assign(rows, std::vector<bool>(columns, false));
-}
-
-int32_t Grid::toColumn(int32_t v) const {
-    return usePositions ? platform::floorInt(static_cast<double>(v) / get_tileWidth()) : v;
-}
-int32_t Grid::toRow(int32_t v) const {
-    return usePositions ? platform::floorInt(static_cast<double>(v) / get_tileHeight()) : v;
 }
 
 void Grid::setTile(int32_t column, int32_t row, bool solid) {
@@ -98,10 +80,6 @@ void Grid::setTileXY(int32_t column, int32_t row, bool solid) {
 
 void Grid::clearTile(int32_t column, int32_t row) { setTile(column, row, false); }
 
-bool Grid::checkTile(int32_t column, int32_t row) const {
-    return column >= 0 && column < columns && row >= 0 && row < rows;
-}
-
 bool Grid::getTile(int32_t column, int32_t row) const { return getTileXY(toColumn(column), toRow(row)); }
 
 bool Grid::getTileXY(int32_t column, int32_t row) const {
@@ -109,19 +87,7 @@ bool Grid::getTileXY(int32_t column, int32_t row) const {
 }
 
 void Grid::setRect(int32_t column, int32_t row, int32_t width, int32_t height, bool solid) {
-    if (usePositions) {
-        column = toColumn(column);
-        row = toRow(row);
-        width = toColumn(width);
-        height = toRow(height);
-    }
-    // Only the cells inside the grid are visited, however large the rectangle.
-    const int64_t c0 = std::max<int64_t>(column, 0), r0 = std::max<int64_t>(row, 0);
-    const int64_t c1 = std::min<int64_t>(static_cast<int64_t>(column) + width, columns);
-    const int64_t r1 = std::min<int64_t>(static_cast<int64_t>(row) + height, rows);
-    for (int64_t r = r0; r < r1; ++r) {
-        for (int64_t c = c0; c < c1; ++c) setTileXY(static_cast<int32_t>(c), static_cast<int32_t>(r), solid);
-    }
+    forCellsOf(column, row, width, height, [&](int32_t c, int32_t r) { setTileXY(c, r, solid); });
 }
 
 void Grid::clearRect(int32_t column, int32_t row, int32_t width, int32_t height) {
@@ -247,33 +213,9 @@ void Grid::squareProjection(const platform::Point& axis, platform::Point& point)
 }
 
 void Grid::debugDraw(platform::Graphics& graphics, double scaleX, double scaleY) {
-    const double tw = get_tileWidth(), th = get_tileHeight();
-    const double cellW = tw * scaleX, cellH = th * scaleY;
-    detail::VisibleCells v;
-    if (!detail::visibleCells(left(), top(), tw, th, columns, rows, v)) return;
-    const int32_t c0 = v.c0, r0 = v.r0, c1 = v.c1, r1 = v.r1;
-    const double gx = v.gx, gy = v.gy;
-    double y = (th * r0 + gy) * scaleY;
-    for (int32_t r = r0; r < r1; ++r) {
-        double x = (gx + tw * c0) * scaleX;
-        for (int32_t c = c0; c < c1; ++c) {
-            if (data[r][c]) {
-                graphics.lineStyle(1, 0xFFFFFF, 0.3);
-                graphics.drawRect(x, y, cellW, cellH);
-                const auto edge = [&](double x0, double y0, double x1, double y1) {
-                    graphics.lineStyle(1, 0x0000FF);
-                    graphics.moveTo(x0, y0);
-                    graphics.lineTo(x1, y1);
-                };
-                if (c < columns - 1 && !data[r][c + 1]) edge(x + cellW, y, x + cellW, y + cellH);
-                if (c > 0 && !data[r][c - 1]) edge(x, y, x, y + cellH);
-                if (r < rows - 1 && !data[r + 1][c]) edge(x, y + cellH, x + cellW, y + cellH);
-                if (r > 0 && !data[r - 1][c]) edge(x, y, x + cellW, y);
-            }
-            x += cellW;
-        }
-        y += cellH;
-    }
+    forVisibleCells(scaleX, scaleY, [&](int32_t c, int32_t r, double x, double y, double w, double h) {
+        if (data[r][c]) drawSolidCell(graphics, c, r, x, y, w, h, [](bool solid) { return !solid; });
+    });
 }
 
 }  // namespace kestrune::masks

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/masks/Hitbox.h"
+#include "engine/masks/CellGrid.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/runtime/Float.h"
@@ -17,19 +17,12 @@ namespace kestrune::masks {
 
 class Pixelmask;
 
-class Grid : public Hitbox {
+class Grid : public CellGrid<bool> {
 public:
     static constexpr const char* CLASS_NAME = "com.kestrune.masks.Grid";
 
     // Every size must be positive: "Illegal Grid, sizes cannot be 0." otherwise.
     Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x = 0, int32_t y = 0);
-
-    // When true the tile-access operations take pixel positions relative to the grid.
-    bool usePositions = false;
-    int32_t columns;
-    int32_t rows;
-    // data[row][column].
-    std::vector<std::vector<bool>> data;
 
     bool collideMask(Mask& other) override;
     bool collideHitbox(Hitbox& other) override;
@@ -39,7 +32,6 @@ public:
     virtual void setTile(int32_t column = 0, int32_t row = 0, bool solid = true);
     virtual void setTileXY(int32_t column = 0, int32_t row = 0, bool solid = true);
     virtual void clearTile(int32_t column = 0, int32_t row = 0);
-    virtual bool checkTile(int32_t column, int32_t row) const;
     virtual bool getTile(int32_t column = 0, int32_t row = 0) const;
     virtual bool getTileXY(int32_t column = 0, int32_t row = 0) const;
     virtual void setRect(int32_t column = 0, int32_t row = 0, int32_t width = 1, int32_t height = 1,
@@ -56,9 +48,6 @@ public:
                                      const std::string& empty = "false") const;
     virtual std::shared_ptr<Grid> clone() const;
 
-    virtual int32_t get_tileWidth() const { return platform::toInt(_tile.width); }
-    virtual int32_t get_tileHeight() const { return platform::toInt(_tile.height); }
-
     // The opaque pixels of the other mask against the solid cells.
     virtual bool collidePixelmask(Pixelmask& other);
     // Two solid cells collide when their boxes overlap, as two Hitboxes over them would; the
@@ -72,12 +61,6 @@ public:
     bool collideBox(double x, double y, double width, double height) const;
     double gridLeft() const { return left(); }
     double gridTop() const { return top(); }
-
-private:
-    int32_t toColumn(int32_t v) const;
-    int32_t toRow(int32_t v) const;
-
-    platform::Rectangle _tile;
 };
 
 }  // namespace kestrune::masks

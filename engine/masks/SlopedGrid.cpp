@@ -12,31 +12,10 @@ namespace kestrune::masks {
 const SlopedGrid::Tile SlopedGrid::_emptyTile{};
 
 SlopedGrid::SlopedGrid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x,
-                       int32_t y) {
-    if (width <= 0 || height <= 0 || tileWidth <= 0 || tileHeight <= 0) {
-        throw std::invalid_argument("Illegal Grid, sizes cannot be 0.");
-    }
-    columns = width / tileWidth;
-    rows = height / tileHeight;
-    _tile = platform::Rectangle(0, 0, tileWidth, tileHeight);
-    _width = width;
-    _height = height;
-    _x = x;
-    _y = y;
+                       int32_t y)
+    : CellGrid(width, height, tileWidth, tileHeight, x, y, _emptyTile) {
     addCheck<&SlopedGrid::collideMask>();
     addCheck<&SlopedGrid::collideHitbox>();
-    data.assign(rows, std::vector<Tile>(columns, _emptyTile));
-}
-
-int32_t SlopedGrid::toColumn(int32_t v) const {
-    return usePositions ? platform::floorInt(static_cast<double>(v) / get_tileWidth()) : v;
-}
-int32_t SlopedGrid::toRow(int32_t v) const {
-    return usePositions ? platform::floorInt(static_cast<double>(v) / get_tileHeight()) : v;
-}
-
-bool SlopedGrid::checkTile(int32_t column, int32_t row) const {
-    return column >= 0 && column < columns && row >= 0 && row < rows;
 }
 
 const SlopedGrid::Tile& SlopedGrid::cell(int32_t column, int32_t row) const {
@@ -84,20 +63,7 @@ void SlopedGrid::clearTile(int32_t column, int32_t row) { setTile(column, row, T
 
 void SlopedGrid::setRect(int32_t column, int32_t row, int32_t width, int32_t height, TileType type,
                          double slope, double yOffset) {
-    if (usePositions) {
-        column = toColumn(column);
-        row = toRow(row);
-        width = toColumn(width);
-        height = toRow(height);
-    }
-    const int64_t c0 = std::max<int64_t>(column, 0), r0 = std::max<int64_t>(row, 0);
-    const int64_t c1 = std::min<int64_t>(static_cast<int64_t>(column) + width, columns);
-    const int64_t r1 = std::min<int64_t>(static_cast<int64_t>(row) + height, rows);
-    for (int64_t r = r0; r < r1; ++r) {
-        for (int64_t c = c0; c < c1; ++c) {
-            store(static_cast<int32_t>(c), static_cast<int32_t>(r), type, slope, yOffset);
-        }
-    }
+    forCellsOf(column, row, width, height, [&](int32_t c, int32_t r) { store(c, r, type, slope, yOffset); });
 }
 
 void SlopedGrid::clearRect(int32_t column, int32_t row, int32_t width, int32_t height) {
@@ -182,73 +148,59 @@ bool SlopedGrid::collideMask(Mask& other) {
 }
 
 void SlopedGrid::debugDraw(platform::Graphics& graphics, double scaleX, double scaleY) {
-    const double tw = get_tileWidth(), th = get_tileHeight();
-    const double cellW = tw * scaleX, cellH = th * scaleY;
-    detail::VisibleCells v;
-    if (!detail::visibleCells(left(), top(), tw, th, columns, rows, v)) return;
-    const int32_t c0 = v.c0, r0 = v.r0, c1 = v.c1, r1 = v.r1;
-    const double gx = v.gx, gy = v.gy;
+    forVisibleCells(scaleX, scaleY, [&](int32_t c, int32_t r, double x, double y, double w, double h) {
+        const Tile& t = data[r][c];
+        if (t.type == TileType::Solid) {
+            drawSolidCell(graphics, c, r, x, y, w, h,
+                          [](const Tile& n) { return n.type == TileType::Empty; });
+        } else if (t.type == TileType::AboveSlope || t.type == TileType::BelowSlope) {
+            drawSlope(graphics, c, r, x, y, w, h, scaleX, scaleY);
+        }
+    });
+}
+
+// The cell's line, in screen units (the cell is cellW x cellH at (x, y)).
+void SlopedGrid::drawSlope(platform::Graphics& graphics, int32_t c, int32_t r, double x, double y,
+                           double cellW, double cellH, double scaleX, double scaleY) const {
+    const Tile& t = data[r][c];
     const auto segment = [&](double x0, double y0, double x1, double y1) {
         graphics.moveTo(x0, y0);
         graphics.lineTo(x1, y1);
     };
-    const auto blue = [&](double x0, double y0, double x1, double y1) {
+    if (t.slope == 0) {
         graphics.lineStyle(1, 0x0000FF);
-        segment(x0, y0, x1, y1);
-    };
-    double y = (th * r0 + gy) * scaleY;
-    for (int32_t r = r0; r < r1; ++r) {
-        double x = (gx + tw * c0) * scaleX;
-        for (int32_t c = c0; c < c1; ++c) {
-            const Tile& t = data[r][c];
-            if (t.type == TileType::Solid) {
-                graphics.lineStyle(1, 0xFFFFFF, 0.3);
-                graphics.drawRect(x, y, cellW, cellH);
-                if (c < columns - 1 && data[r][c + 1].type == TileType::Empty)
-                    blue(x + cellW, y, x + cellW, y + cellH);
-                if (c > 0 && data[r][c - 1].type == TileType::Empty) blue(x, y, x, y + cellH);
-                if (r < rows - 1 && data[r + 1][c].type == TileType::Empty)
-                    blue(x, y + cellH, x + cellW, y + cellH);
-                if (r > 0 && data[r - 1][c].type == TileType::Empty) blue(x, y, x + cellW, y);
-            } else if ((t.type == TileType::AboveSlope || t.type == TileType::BelowSlope) && t.slope != 0) {
-                // The line clipped to the cell, in screen units; where it leaves the cell through
-                // its bottom or top, the cell's border beside a solid neighbour (or the grid's
-                // edge) is drawn too.
-                const double yo = t.yOffset * scaleY, k = t.slope * scaleY / scaleX, dy = k * cellW;
-                double lx = x, ly = y + yo, lw = cellW;
-                const bool solidBelow = r == rows - 1 || data[r + 1][c].type == TileType::Solid;
-                const bool solidAbove = r == 0 || data[r - 1][c].type == TileType::Solid;
-                if (yo >= 0 && yo <= cellH) {
-                    if (yo + dy > cellH) {
-                        lw = (cellH - yo) / k;
-                        if (solidBelow) segment(x + lw, y + cellH, x + cellW, y + cellH);
-                    } else if (yo + dy < 0) {
-                        lw = -yo / k;
-                        if (solidAbove) segment(x + lw, y, x + cellW, y);
-                    }
-                } else if (yo > cellH) {
-                    const double s = (cellH - yo) / k;
-                    lx = x + s;
-                    lw = cellW - s;
-                    ly = y + cellH;
-                    if (solidBelow) segment(x, y + cellH, lx, y + cellH);
-                } else {
-                    const double s = -yo / k;
-                    lx = x + s;
-                    lw = cellW - s;
-                    ly = y;
-                    if (solidAbove) segment(x, y, lx, y);
-                }
-                graphics.lineStyle(1, 0x0000FF);
-                segment(lx, ly, lx + lw, ly + k * lw);
-            } else if (t.type == TileType::AboveSlope || t.type == TileType::BelowSlope) {
-                graphics.lineStyle(1, 0x0000FF);
-                segment(x, y + t.yOffset * scaleY, x + cellW, y + t.yOffset * scaleY);
-            }
-            x += cellW;
-        }
-        y += cellH;
+        segment(x, y + t.yOffset * scaleY, x + cellW, y + t.yOffset * scaleY);
+        return;
     }
+    // The line clipped to the cell; where it leaves the cell through its bottom or top, the
+    // cell's border beside a solid neighbour (or the grid's edge) is drawn too.
+    const double yo = t.yOffset * scaleY, k = t.slope * scaleY / scaleX, dy = k * cellW;
+    double lx = x, ly = y + yo, lw = cellW;
+    const bool solidBelow = r == rows - 1 || data[r + 1][c].type == TileType::Solid;
+    const bool solidAbove = r == 0 || data[r - 1][c].type == TileType::Solid;
+    if (yo >= 0 && yo <= cellH) {
+        if (yo + dy > cellH) {
+            lw = (cellH - yo) / k;
+            if (solidBelow) segment(x + lw, y + cellH, x + cellW, y + cellH);
+        } else if (yo + dy < 0) {
+            lw = -yo / k;
+            if (solidAbove) segment(x + lw, y, x + cellW, y);
+        }
+    } else if (yo > cellH) {
+        const double s = (cellH - yo) / k;
+        lx = x + s;
+        lw = cellW - s;
+        ly = y + cellH;
+        if (solidBelow) segment(x, y + cellH, lx, y + cellH);
+    } else {
+        const double s = -yo / k;
+        lx = x + s;
+        lw = cellW - s;
+        ly = y;
+        if (solidAbove) segment(x, y, lx, y);
+    }
+    graphics.lineStyle(1, 0x0000FF);
+    segment(lx, ly, lx + lw, ly + k * lw);
 }
 
 }  // namespace kestrune::masks

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/masks/Hitbox.h"
+#include "engine/masks/CellGrid.h"
 #include "engine/masks/MaskMath.h"
 #include "engine/masks/TileType.h"
 #include "platform/geom/Rectangle.h"
@@ -13,27 +13,24 @@
 
 namespace kestrune::masks {
 
-class SlopedGrid : public Hitbox {
+// One cell of a SlopedGrid: its kind; the line's change of y per pixel to the right (y grows
+// downward); the pixels from the cell's top edge to the line's left end.
+struct SlopedTile {
+    TileType type = TileType::Empty;
+    double slope = 0;
+    double yOffset = 0;
+};
+
+class SlopedGrid : public CellGrid<SlopedTile> {
 public:
     static constexpr const char* CLASS_NAME = "com.kestrune.masks.SlopedGrid";
 
-    // One cell: its kind; the line's change of y per pixel to the right (y grows downward); the
-    // pixels from the cell's top edge to the line's left end.
-    struct Tile {
-        TileType type = TileType::Empty;
-        double slope = 0;
-        double yOffset = 0;
-    };
+    using Tile = SlopedTile;
     static const Tile _emptyTile;
 
     // Every size must be positive: "Illegal Grid, sizes cannot be 0." otherwise.
     SlopedGrid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x = 0,
                int32_t y = 0);
-
-    bool usePositions = false;
-    int32_t columns;
-    int32_t rows;
-    std::vector<std::vector<Tile>> data;  // data[row][column]
 
     bool collideMask(Mask& other) override;
     bool collideHitbox(Hitbox& other) override;
@@ -50,13 +47,10 @@ public:
     virtual void setTile(int32_t column = 0, int32_t row = 0, TileType type = TileType::Solid,
                          double slope = 0, double yOffset = 0);
     virtual void clearTile(int32_t column = 0, int32_t row = 0);
-    virtual bool checkTile(int32_t column, int32_t row) const;
     virtual const Tile& getTile(int32_t column = 0, int32_t row = 0) const;
     virtual void setRect(int32_t column = 0, int32_t row = 0, int32_t width = 1, int32_t height = 1,
                          TileType type = TileType::Solid, double slope = 0, double yOffset = 0);
     virtual void clearRect(int32_t column = 0, int32_t row = 0, int32_t width = 1, int32_t height = 1);
-    virtual int32_t get_tileWidth() const { return platform::toInt(_tile.width); }
-    virtual int32_t get_tileHeight() const { return platform::toInt(_tile.height); }
     // A box in world pixels against the grid placed with its top-left corner at (gridX, gridY).
     virtual bool collideBox(double x, double y, double width, double height, double gridX,
                             double gridY) const;
@@ -71,13 +65,11 @@ public:
     double gridTop() const { return top(); }
 
 private:
-    int32_t toColumn(int32_t v) const;
-    int32_t toRow(int32_t v) const;
+    void drawSlope(platform::Graphics& graphics, int32_t c, int32_t r, double x, double y, double cellW,
+                   double cellH, double scaleX, double scaleY) const;
     void store(int32_t column, int32_t row, TileType type, double slope, double yOffset);
     bool collideBoxIn(const detail::CellAxis& columnAxis, const detail::CellAxis& rowAxis, double x, double y,
                       double width, double height) const;
-
-    platform::Rectangle _tile;
 };
 
 }  // namespace kestrune::masks
