@@ -18,7 +18,9 @@ double Gesture::_lastTap = 0;
 
 namespace {
 
-double span(double ax, double ay, double bx, double by) { return std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay)); }
+double span(double ax, double ay, double bx, double by) {
+    return std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+}
 
 double moved(const Touch& t) { return span(t.startX, t.startY, t.x, t.y); }
 
@@ -108,81 +110,102 @@ void Gesture::update() {
         if (_lastTap < 0) _lastTap = 0;
     }
 
-    auto first = getTouch(touches, order, 0);
-    auto second = getTouch(touches, order, 1);
+    const Touch* first = getTouch(touches, order, 0).get();
+    const Touch* second = getTouch(touches, order, 1).get();
     switch (*mode) {
         case GestureMode::READY:
-            if (count == 1) mode = GestureMode::SINGLE_TOUCH;
-            if (count >= 2) mode = GestureMode::MULTI_TOUCH;
+            updateReady(count);
             break;
-
         case GestureMode::SINGLE_TOUCH:
-            if (count == 0) {
-                mode = GestureMode::READY;
-                // The ended touch is still stored: Input removes it after this step.
-                if (!first) break;
-                int32_t kind = first->time < longPressTime ? TAP : LONG_PRESS;
-                if (kind == TAP && _lastTap > 0) kind = DOUBLE_TAP;
-                if (!check(kind)) {
-                    start(kind, first->x, first->y);
-                    if (kind == TAP) _lastTap = 1;
-                }
-            } else if (count == 1) {
-                if (!first) break;
-                if (moved(*first) > deadZone) {
-                    mode = GestureMode::SINGLE_MOVE;
-                } else if (first->time >= longPressTime && !check(LONG_PRESS)) {
-                    start(LONG_PRESS, first->x, first->y);
-                }
-            } else {
-                mode = GestureMode::MULTI_TOUCH;
-            }
+            updateSingleTouch(count, first);
             break;
-
         case GestureMode::SINGLE_MOVE:
-            if (count == 0) {
-                mode = GestureMode::READY;
-            } else if (first) {
-                if (!check(MOVE)) start(MOVE, first->startX, first->startY);
-                GestureType& move = record(MOVE);
-                move.x2 = first->x;
-                move.y2 = first->y;
-                move.magnitude = moved(*first);
-            }
-            if (count >= 2) {
-                if (second) start(TWO_FINGER_TAP, second->x, second->y);
-            } else if (check(TWO_FINGER_TAP)) {
-                finish(TWO_FINGER_TAP);
-            }
+            updateSingleMove(count, first, second);
             break;
-
         case GestureMode::MULTI_TOUCH:
-            if (count >= 2) {
-                if (first && second && moved(*first) > deadZone && moved(*second) > deadZone) {
-                    if (!check(PINCH)) {
-                        start(PINCH, (first->startX + second->startX) / 2, (first->startY + second->startY) / 2);
-                    }
-                    record(PINCH).magnitude = span(first->startX, first->startY, second->startX, second->startY) /
-                                              span(first->x, first->y, second->x, second->y);
-                }
-            } else {
-                mode = count == 1 ? GestureMode::FINISHED : GestureMode::READY;
-                if (!check(PINCH) && first && second) {
-                    start(TWO_FINGER_TAP, (first->startX + second->startX) / 2, (first->startY + second->startY) / 2);
-                }
-                finishAll();
-            }
+            updateMultiTouch(count, first, second);
             break;
-
         case GestureMode::MULTI_MOVE:
         case GestureMode::FINISHED:
-            if (count == 0) {
-                mode = GestureMode::READY;
-                finishAll();
-            }
+            // Ends everything itself once no touch is left.
+            updateFinished(count);
             return;
     }
     if (count == 0) finishAll();
+}
+
+void Gesture::updateReady(int32_t count) {
+    if (count == 1) mode = GestureMode::SINGLE_TOUCH;
+    if (count >= 2) mode = GestureMode::MULTI_TOUCH;
+}
+
+// One touch down: it becomes a tap, a double tap or a long press when it ends, a long press when
+// held still long enough, a move once it strays past the dead zone.
+void Gesture::updateSingleTouch(int32_t count, const Touch* first) {
+    if (count == 0) {
+        mode = GestureMode::READY;
+        // The ended touch is still stored: Input removes it after this step.
+        if (!first) return;
+        int32_t kind = first->time < longPressTime ? TAP : LONG_PRESS;
+        if (kind == TAP && _lastTap > 0) kind = DOUBLE_TAP;
+        if (!check(kind)) {
+            start(kind, first->x, first->y);
+            if (kind == TAP) _lastTap = 1;
+        }
+    } else if (count == 1) {
+        if (!first) return;
+        if (moved(*first) > deadZone) {
+            mode = GestureMode::SINGLE_MOVE;
+        } else if (first->time >= longPressTime && !check(LONG_PRESS)) {
+            start(LONG_PRESS, first->x, first->y);
+        }
+    } else {
+        mode = GestureMode::MULTI_TOUCH;
+    }
+}
+
+// A moving touch: the move follows it; a second finger meanwhile makes a two-finger tap.
+void Gesture::updateSingleMove(int32_t count, const Touch* first, const Touch* second) {
+    if (count == 0) {
+        mode = GestureMode::READY;
+    } else if (first) {
+        if (!check(MOVE)) start(MOVE, first->startX, first->startY);
+        GestureType& move = record(MOVE);
+        move.x2 = first->x;
+        move.y2 = first->y;
+        move.magnitude = moved(*first);
+    }
+    if (count >= 2) {
+        if (second) start(TWO_FINGER_TAP, second->x, second->y);
+    } else if (check(TWO_FINGER_TAP)) {
+        finish(TWO_FINGER_TAP);
+    }
+}
+
+// Two touches: a pinch once both move; lifting them without a pinch is a two-finger tap.
+void Gesture::updateMultiTouch(int32_t count, const Touch* first, const Touch* second) {
+    if (count >= 2) {
+        if (first && second && moved(*first) > deadZone && moved(*second) > deadZone) {
+            if (!check(PINCH)) {
+                start(PINCH, (first->startX + second->startX) / 2, (first->startY + second->startY) / 2);
+            }
+            record(PINCH).magnitude = span(first->startX, first->startY, second->startX, second->startY) /
+                                      span(first->x, first->y, second->x, second->y);
+        }
+    } else {
+        mode = count == 1 ? GestureMode::FINISHED : GestureMode::READY;
+        if (!check(PINCH) && first && second) {
+            start(TWO_FINGER_TAP, (first->startX + second->startX) / 2, (first->startY + second->startY) / 2);
+        }
+        finishAll();
+    }
+}
+
+void Gesture::updateFinished(int32_t count) {
+    if (count == 0) {
+        mode = GestureMode::READY;
+        finishAll();
+    }
 }
 
 }  // namespace kestrune::utils

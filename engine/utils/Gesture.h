@@ -56,6 +56,12 @@ public:
     static void initStatics();
 
 private:
+    // One step of the recogniser in each mode, given the touches down and the first two stored.
+    static void updateReady(int32_t count);
+    static void updateSingleTouch(int32_t count, const Touch* first);
+    static void updateSingleMove(int32_t count, const Touch* first, const Touch* second);
+    static void updateMultiTouch(int32_t count, const Touch* first, const Touch* second);
+    static void updateFinished(int32_t count);
     static GestureType& record(int32_t type);
 };
 
