@@ -58,6 +58,7 @@ void Player::update() {
             --jumpTimer;
         } else if (Input::check(Key::SPACE)) {
             physics::Vec2 j = planet->computeGravity(*body);
+            // 88 is the line that the jump's trace reports as its position, whatever line this is.
             platform::trace(j.toString(), platform::PosInfos{"Player", 88, "entities.Player", "update"});
             j.muleq(JUMP);
             body->applyImpulse(j);
