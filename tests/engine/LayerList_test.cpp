@@ -106,9 +106,21 @@ TEST_F(LayerListTest, RowsPastThePanelAreNotDrawn) {
     std::map<int32_t, int32_t> counts;
     for (int32_t i = 0; i < 22; ++i) counts[i] = 1;
     list.set(counts);
-    EXPECT_TRUE(list._labels.at(19)->visible);   // y 385
-    EXPECT_FALSE(list._labels.at(20)->visible);  // y 405
-    EXPECT_FALSE(list._maskLabel->visible);
     EXPECT_EQ(list.get_width(), 250);
     EXPECT_EQ(list.get_height(), 400);
+    EXPECT_EQ(list.get_mask(), list.clip);
+
+    // Row 19 (y 385) is cut at the panel's edge; rows 20 and 21 and "Masks" lie below it.
+    platform::BitmapData target(260, 480, true, 0);
+    target.draw(list);
+    auto drawnRows = [&](int32_t y0, int32_t y1) {
+        bool any = false;
+        for (int32_t y = y0; y < y1; ++y) {
+            for (int32_t x = 0; x < 260; ++x) any = any || target.getPixel32(x, y) != 0;
+        }
+        return any;
+    };
+    EXPECT_TRUE(drawnRows(390, 400));
+    EXPECT_FALSE(drawnRows(400, 480));
+    EXPECT_EQ(target.getPixel32(6, 399) >> 24, target.getPixel32(6, 390) >> 24);  // the icon is whole above
 }
