@@ -277,6 +277,16 @@ TEST_F(PointerEventsTest, MasksRefuseThemselvesAndCyclesAndMoveBetweenObjects) {
     EXPECT_EQ(a->get_mask(), nullptr);
     EXPECT_EQ(m->maskedObject(), b.get());
 
+    // A mask that outlives the object it masked is free to mask another.
+    auto kept = box(0, 0, 10, 10, "kept");
+    {
+        auto owner = box(0, 0, 10, 10, "owner");
+        owner->set_mask(kept);
+    }
+    EXPECT_EQ(kept->maskedObject(), nullptr);
+    a->set_mask(kept);
+    EXPECT_EQ(kept->maskedObject(), a.get());
+
     std::weak_ptr<Sprite> maskGone = m;
     std::weak_ptr<Sprite> bGone = b;
     m.reset();
