@@ -79,6 +79,34 @@ TEST_F(LayerListTest, ClickingARowHidesTheLayerAndTheNextSetKeepsItHidden) {
     (void)a;
 }
 
+TEST_F(LayerListTest, APressAndReleaseOverARowToggleItAndRowsPastThePanelTakeNoClicks) {
+    auto& console = *Kes::get_console();
+    console.enable();
+    for (int32_t layer = 0; layer < 22; ++layer) addEntity(100, 100, layer);
+    console.set_paused(true);
+    console.update();  // places the list at the right edge
+    auto& list = *console._layerList;
+    ASSERT_TRUE(list.visible);
+    auto press = [&](double x, double y) {
+        for (const char* type : {platform::MouseEvent::MOUSE_DOWN, platform::MouseEvent::MOUSE_UP}) {
+            platform::MouseEvent e(type, x, y);
+            host.stage->routeMouseEvent(e);
+        }
+    };
+    // Row 0's icon (a bitmap) and label, in stage pixels.
+    const platform::Point icon = list._labels.at(0)->localToGlobal(platform::Point(10, 10));
+    const platform::Point label = list._labels.at(0)->label->localToGlobal(platform::Point(10, 5));
+    press(icon.x, icon.y);
+    EXPECT_FALSE(scene->layerVisible(0));
+    press(label.x, label.y);
+    EXPECT_TRUE(scene->layerVisible(0));
+
+    // Row 21 lies below the panel's mask: a click there reaches no row.
+    const platform::Point hidden = list._labels.at(21)->localToGlobal(platform::Point(10, 10));
+    press(hidden.x, hidden.y);
+    EXPECT_TRUE(scene->layerVisible(21));
+}
+
 TEST_F(LayerListTest, SettingTheSameDisplayLeavesTheChildren) {
     LayerList list;
     list.set({{0, 1}});
