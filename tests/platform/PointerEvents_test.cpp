@@ -315,6 +315,17 @@ TEST_F(PointerEventsTest, AMaskClipsWhatItsObjectAndChildrenDrawOnTheSoftwarePat
                             {45, 20, false}, {20, 45, false}, {42, 42, true},
                             {46, 42, false}, {60, 60, false}, {12, 12, false}};
     for (const Probe& p : probes) EXPECT_EQ(target.getPixel32(p.x, p.y) != 0, p.drawn) << p.x << "," << p.y;
+
+    // A 0 x 0 mask lets nothing be drawn.
+    auto empty = std::make_shared<Sprite>();
+    empty->graphics->beginFill(0xFFFFFF, 1);
+    empty->graphics->drawRect(20, 20, 0, 0);
+    panel->set_mask(empty);
+    BitmapData none(100, 100, true, 0);
+    none.draw(*stage);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) ASSERT_EQ(none.getPixel32(x, y), 0u) << x << "," << y;
+    }
 }
 
 }  // namespace
