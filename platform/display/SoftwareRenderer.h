@@ -25,7 +25,7 @@ public:
     void drawBitmap(Bitmap& bitmap, const RenderState& state) override;
     void drawSprite(Sprite& sprite, const RenderState& state) override;
     void drawText(TextField& field, const RenderState& state) override;
-    // Clips are kept to whole target pixels: those whose top-left corner lies in the rectangle.
+    // Clips are rounded to whole target pixels as fillRect rounds a rectangle.
     void pushClip(const Rectangle& rect) override;
     void popClip() override;
 

@@ -39,8 +39,8 @@ public:
     // The field's picture (TextField::picture) as one quad, uploaded again when it changes.
     void drawText(TextField& field, const RenderState& state) override;
 
-    // A scissor box over the clip, in whole viewport pixels (those whose top-left corner lies
-    // in the rectangle), inside the clips pushed before it.
+    // A scissor box over the clip, rounded to whole viewport pixels as fillRect rounds a
+    // rectangle (the software path's rule), inside the clips pushed before it.
     void pushClip(const Rectangle& rect) override;
     void popClip() override;
 
