@@ -184,7 +184,15 @@ const platform::FieldTable* Entity::fieldTable() const {
                                                   .member("visible", &Entity::visible)
                                                   .member("collidable", &Entity::collidable)
                                                   .member("followCamera", &Entity::followCamera)
-                                                  .member("active", &Entity::active);
+                                                  .member("active", &Entity::active)
+                                                  .text("_class", &Entity::className)
+                                                  .text("_type", &Entity::_type)
+                                                  .member("_layer", &Entity::_layer)
+                                                  .text("_name", &Entity::_name)
+                                                  .member("_x", &Entity::_x)
+                                                  .member("_y", &Entity::_y)
+                                                  .member("_moveX", &Entity::_moveX)
+                                                  .member("_moveY", &Entity::_moveY);
     return &table;
 }
 
@@ -294,6 +302,12 @@ bool Entity::collideRect(double x, double y, double rx, double ry, double rw, do
     r.width = platform::toInt(rw);
     r.height = platform::toInt(rh);
     return _mask->collide(*r.HITBOX);
+}
+
+bool Entity::get_onCamera() {
+    if (!_scene) return false;
+    const double camX = _scene->camera ? _scene->camera->x : 0, camY = _scene->camera ? _scene->camera->y : 0;
+    return collideRect(get_x(), get_y(), camX, camY, Kes::width, Kes::height);
 }
 
 bool Entity::collidePoint(double x, double y, double px, double py) {

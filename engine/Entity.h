@@ -70,6 +70,9 @@ public:
     // Draws the graphic on its render path.
     virtual void render();
 
+    // In a scene and its box (or mask) meets the Kes.width x Kes.height rectangle at the
+    // scene's camera, touching edges included; false in no scene.
+    virtual bool get_onCamera();
     virtual Scene* get_world() const { return _scene; }
     virtual Scene* get_scene() const { return _scene; }
     virtual double get_halfWidth() const { return width / 2.0; }

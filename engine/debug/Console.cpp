@@ -57,16 +57,6 @@ bool hovered(const Bitmap& button) {
     return button.bitmapData->get_rect().contains(button.get_mouseX(), button.get_mouseY());
 }
 
-// The hitbox meets the scene camera's screen rectangle.
-bool onCamera(const Entity& e) {
-    Scene* scene = e.get_scene();
-    if (!scene || !scene->camera) return false;
-    Rectangle screen(scene->camera->x, scene->camera->y, Kes::width, Kes::height);
-    const double left = e.get_x() - e.originX, top = e.get_y() - e.originY;
-    return left + e.width > screen.x && top + e.height > screen.y && left < screen.x + screen.width &&
-           top < screen.y + screen.height;
-}
-
 bool layerShown(int32_t layer) {
     auto scene = Kes::get_scene();
     return !scene || scene->layerVisible(layer);
@@ -79,10 +69,8 @@ std::optional<std::string> watchedField(const Entity& e, const std::string& name
         if (e.followCamera && Kes::camera) v -= name == "x" ? Kes::camera->x : Kes::camera->y;
         return platform::floatToString(v);
     }
-    if (name == "layer") return std::nullopt;
-    auto v = e.getNumber(name);
-    if (!v) return std::nullopt;
-    return platform::floatToString(*v);
+    if (name == "layer") return std::nullopt;  // an accessor over _layer, not a field
+    return e.getText(name);
 }
 
 }  // namespace
@@ -399,13 +387,14 @@ void Console::update() {
         updateEntityLists(scene && scene->get_count() != int32_t(ENTITY_LIST.size()));
         if (Kes::engine && Kes::engine->paused) {
             const bool shift = Input::check(Key::SHIFT);
-            if (!Input::mousePressed) {
-                if (_selecting) updateSelection();
-                if (_dragging) updateDragging();
-                if (_panning) updatePanning();
-            } else if (Input::get_mouseFlashY() > 20 &&
-                       (Input::get_mouseFlashX() > _debReadText1->get_width() ||
-                        Input::get_mouseFlashY() < _debRead->y)) {
+            // Press and release can come in one frame. A release before the press ends the
+            // running gesture first; one after it (the button is up again) ends the new gesture
+            // at once, so that a quick click leaves nothing running.
+            const bool releasedFirst = Input::mousePressed && Input::mouseReleased && Input::mouseDown;
+            if (!Input::mousePressed || releasedFirst) updateGestures();
+            if (Input::mousePressed && Input::get_mouseFlashY() > 20 &&
+                (Input::get_mouseFlashX() > _debReadText1->get_width() ||
+                 Input::get_mouseFlashY() < _debRead->y)) {
                 if (!shift) {
                     startSelection();
                 } else if (!SELECT_LIST.empty()) {
@@ -413,6 +402,7 @@ void Console::update() {
                 } else {
                     startPanning();
                 }
+                if (Input::mouseReleased && !Input::mouseDown) updateGestures();
             }
             if (Input::pressed(Key::A)) selectAll();
             if (!shift) {
@@ -489,6 +479,12 @@ void Console::stepFrame() {
     updateEntityCount();
     updateEntityLists();
     renderEntities();
+}
+
+void Console::updateGestures() {
+    if (_selecting) updateSelection();
+    if (_dragging) updateDragging();
+    if (_panning) updatePanning();
 }
 
 void Console::startDragging() {
@@ -654,7 +650,7 @@ void Console::updateEntityLists(bool fetchList) {
     }
     SCREEN_LIST.clear();
     for (auto& e : ENTITY_LIST) {
-        if (onCamera(*e) && layerShown(e->get_layer())) SCREEN_LIST.push_back(e);
+        if (e->get_onCamera() && layerShown(e->get_layer())) SCREEN_LIST.push_back(e);
         // Every fetched entity counts, so that a hidden layer keeps its row and can be shown again.
         if (fetchList) ++LAYER_LIST[e->get_layer()];
     }

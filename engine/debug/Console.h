@@ -114,6 +114,8 @@ public:
     bool set_debug(bool value);
 
     void stepFrame();
+    // Advances whichever mouse gesture is running (ending it on a release).
+    void updateGestures();
     void startDragging();
     void updateDragging();
     void moveSelected(int32_t xDelta, int32_t yDelta);

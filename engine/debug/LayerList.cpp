@@ -10,20 +10,16 @@
 namespace kestrune::debug {
 
 LayerList::LayerList(int32_t width, int32_t height) : width_(width), height_(height) {
-    // The clip area, kept as an invisible child: rows outside it are hidden (clipRow).
+    // The mask: rows outside the panel are not drawn and cannot be clicked.
     clip = std::make_shared<platform::Sprite>();
     clip->graphics->beginFill(0x000000, 1);
     clip->graphics->drawRect(0, 0, width, height);
-    clip->visible = false;
     addChild(clip);
+    set_mask(clip);
     graphics->beginFill(0x000000, 0.15);
     graphics->drawRect(0, 0, width, height);
     _textFormat = std::make_shared<platform::TextFormat>(consoleFontName(), 16, 0xFFFFFF);
     _labels.clear();
-}
-
-void LayerList::clipRow(platform::DisplayObject& row) const {
-    row.visible = row.y < height_ && row.y + 20 > 0;
 }
 
 void LayerList::set(const std::map<int32_t, int32_t>& layerCounts) {
@@ -45,7 +41,6 @@ void LayerList::set(const std::map<int32_t, int32_t>& layerCounts) {
         row->set_count(layerCounts.at(layer));
         row->set_display(!scene || scene->layerVisible(layer));
         row->y = i * 20 + 5;
-        clipRow(*row);
         addChild(row);
         ++i;
     }
@@ -54,7 +49,6 @@ void LayerList::set(const std::map<int32_t, int32_t>& layerCounts) {
         addChild(_maskLabel);
     }
     _maskLabel->y = int32_t(layers.size()) * 20 + 5;
-    clipRow(*_maskLabel);
 }
 
 }  // namespace kestrune::debug

@@ -25,11 +25,10 @@ public:
     // The panel's fixed size; rows beyond it are clipped.
     double get_width() const { return width_; }
     double get_height() const { return height_; }
-    // The clip area; rows lying wholly outside it are hidden.
+    // The panel's mask, a child: rows outside it are neither drawn nor hit.
     std::shared_ptr<platform::Sprite> clip;
 
 private:
-    void clipRow(platform::DisplayObject& row) const;
     int32_t width_;
     int32_t height_;
 };

@@ -21,6 +21,14 @@ public:
 
 protected:
     void renderContent(Renderer& r, const RenderState& state) override { r.drawBitmap(*this, state); }
+    // The bitmap's whole rectangle, transparent pixels included.
+    bool hitsOwnContent(double localX, double localY) const override {
+        return bitmapData && bitmapData->get_rect().contains(localX, localY);
+    }
+    std::optional<Rectangle> ownBounds() const override {
+        if (!bitmapData) return std::nullopt;
+        return bitmapData->get_rect();
+    }
 };
 
 }  // namespace platform

@@ -110,13 +110,7 @@ void DisplayObjectContainer::setChildIndex(const std::shared_ptr<DisplayObject>&
     children_.insert(children_.begin() + index, child);
 }
 
-void DisplayObjectContainer::renderTree(Renderer& r, const RenderState& parent) {
-    if (!visible) return;
-    RenderState state;
-    state.world = localMatrix();
-    state.world.concat(parent.world);
-    state.alpha = parent.alpha * alpha;
-    renderContent(r, state);
+void DisplayObjectContainer::renderChildren(Renderer& r, const RenderState& state) {
     // A copy: render hooks may change the list.
     auto kids = children_;
     for (auto& c : kids) c->renderTree(r, state);

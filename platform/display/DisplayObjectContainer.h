@@ -29,10 +29,9 @@ public:
     int32_t get_numChildren() const { return static_cast<int32_t>(children_.size()); }
     const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
 
-    void renderTree(Renderer& r, const RenderState& parent) override;
-
 protected:
     void setStageRecursive(Stage* stage) override;
+    void renderChildren(Renderer& r, const RenderState& state) override;
 
 private:
     std::vector<std::shared_ptr<DisplayObject>> children_;

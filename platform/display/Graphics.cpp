@@ -74,6 +74,31 @@ void Graphics::drawEllipse(double x, double y, double w, double h) {
     if (finite({x, y, w, h})) add(Shape{ShapeKind::Ellipse, x, y, w, h});
 }
 
+std::optional<Rectangle> Graphics::bounds() const {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    auto add = [&](double x, double y) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    };
+    for (const Command& c : commands_) {
+        if (auto* s = std::get_if<Shape>(&c)) {
+            add(s->x, s->y);
+            add(s->x + s->width, s->y + s->height);
+        } else if (auto* m = std::get_if<MoveTo>(&c)) {
+            add(m->x, m->y);
+        } else if (auto* l = std::get_if<LineTo>(&c)) {
+            add(l->x, l->y);
+        } else if (auto* q = std::get_if<CurveTo>(&c)) {
+            add(q->cx, q->cy);
+            add(q->x, q->y);
+        }
+    }
+    if (!(x0 <= x1 && y0 <= y1)) return std::nullopt;
+    return Rectangle(x0, y0, x1 - x0, y1 - y0);
+}
+
 void Graphics::appendTiles(TileBatch batch) {
     if (batch.vertices.empty() || !batch.texture) return;
     add(Tiles{std::move(batch)});

@@ -13,6 +13,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/TileBatch.h"
 #include "platform/geom/Matrix.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/runtime/Object.h"
 
 namespace platform {
@@ -87,6 +88,9 @@ public:
     void appendTiles(TileBatch batch);
 
     const std::vector<Command>& commands() const { return commands_; }
+    // The box around every shape and path point of the commands (line widths and tiles not
+    // included), or nothing when there is none.
+    std::optional<Rectangle> bounds() const;
     uint64_t version() const { return version_; }
     bool empty() const { return commands_.empty(); }
     static bool isTiles(const Command& c) { return std::holds_alternative<Tiles>(c); }

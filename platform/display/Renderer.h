@@ -3,6 +3,7 @@
 // The display list walks itself (DisplayObject::renderTree) and hands each object's content here
 // with its world transform and alpha.
 #include "platform/geom/Matrix.h"
+#include "platform/geom/Rectangle.h"
 
 namespace platform {
 
@@ -26,6 +27,10 @@ public:
     virtual void drawOther(DisplayObject&, const RenderState&) {}
     // A text field's glyphs (TextField::picture gives them as a bitmap).
     virtual void drawText(TextField&, const RenderState&) {}
+    // What is drawn until the matching popClip stays inside rect (in the space of the world
+    // matrices) and inside every clip pushed before it.
+    virtual void pushClip(const Rectangle& rect) { (void)rect; }
+    virtual void popClip() {}
 };
 
 }  // namespace platform

@@ -18,12 +18,19 @@ void SoftwareRenderer::drawRoot(DisplayObject& root, const Matrix& m) {
     RenderState state;
     state.world = m;
     state.alpha = 1;
-    root.renderContent(*this, state);
-    if (auto* container = dynamic_cast<DisplayObjectContainer*>(&root)) {
-        auto kids = container->children();  // a copy: drawing must not see the list change
-        for (auto& k : kids) k->renderTree(*this, state);
-    }
+    root.renderMasked(*this, state);
     root_ = nullptr;
+}
+
+void SoftwareRenderer::pushClip(const Rectangle& rect) {
+    savedClips_.push_back(compose_.clip);
+    compose_.clip = compose_.clip.intersect(PixelRect::fromRectangle(rect));
+}
+
+void SoftwareRenderer::popClip() {
+    if (savedClips_.empty()) return;
+    compose_.clip = savedClips_.back();
+    savedClips_.pop_back();
 }
 
 Compose SoftwareRenderer::composeFor(const DisplayObject& o, const RenderState& state, ColorTransform& store) const {

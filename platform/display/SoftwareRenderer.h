@@ -2,6 +2,8 @@
 // Draws a display subtree into a BitmapData on the CPU (BitmapData::draw of a display object):
 // bitmaps through their world matrix, a sprite's vector shapes through Cairo and its tiles
 // through the tile path, a text field's glyph picture, children after their parent. Borrows the target for one draw.
+#include <vector>
+
 #include "platform/display/BitmapData.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Renderer.h"
@@ -23,6 +25,9 @@ public:
     void drawBitmap(Bitmap& bitmap, const RenderState& state) override;
     void drawSprite(Sprite& sprite, const RenderState& state) override;
     void drawText(TextField& field, const RenderState& state) override;
+    // Clips are rounded to whole target pixels as fillRect rounds a rectangle.
+    void pushClip(const Rectangle& rect) override;
+    void popClip() override;
 
 private:
     // The compose of one object: its alpha and, below the root, its own blend mode.
@@ -32,6 +37,7 @@ private:
     Compose compose_;
     bool smoothing_;
     const DisplayObject* root_ = nullptr;
+    std::vector<PixelRect> savedClips_;  // the clips that pushClip replaced, innermost last
 };
 
 }  // namespace platform

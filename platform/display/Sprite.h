@@ -18,6 +18,9 @@ public:
 
 protected:
     void renderContent(Renderer& r, const RenderState& state) override { r.drawSprite(*this, state); }
+    // The filled shapes of the graphics (lines and tiles do not count).
+    bool hitsOwnContent(double localX, double localY) const override;
+    std::optional<Rectangle> ownBounds() const override;
 };
 
 }  // namespace platform

@@ -32,6 +32,32 @@ void Stage::windowResized(int32_t width, int32_t height) {
     dispatchEvent(e);
 }
 
+void Stage::routeMouseEvent(MouseEvent& event) {
+    DisplayObject* hit = hitTarget(event.stageX, event.stageY, Matrix());
+    std::shared_ptr<Object> held = hit ? hit->weak_from_this().lock() : nullptr;
+    DisplayObject& target = held ? static_cast<DisplayObject&>(*held) : *this;
+    const Point local = target.globalToLocal(Point(event.stageX, event.stageY));
+    event.localX = local.x;
+    event.localY = local.y;
+    target.dispatchEvent(event);
+
+    if (event.type == MouseEvent::MOUSE_DOWN) {
+        pressTarget_ = target.weak_from_this();
+    } else if (event.type == MouseEvent::MOUSE_UP) {
+        const bool same = pressTarget_.lock().get() == &target;
+        pressTarget_.reset();
+        if (!same) return;
+        MouseEvent click(MouseEvent::CLICK, event.stageX, event.stageY);
+        click.localX = event.localX;
+        click.localY = event.localY;
+        click.buttonDown = event.buttonDown;
+        click.ctrlKey = event.ctrlKey;
+        click.altKey = event.altKey;
+        click.shiftKey = event.shiftKey;
+        target.dispatchEvent(click);
+    }
+}
+
 namespace {
 void collect(const std::shared_ptr<DisplayObject>& o, std::vector<std::shared_ptr<DisplayObject>>& out) {
     out.push_back(o);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/events/MouseEvent.h"
 
 namespace platform {
 
@@ -54,6 +55,12 @@ public:
     double stageMouseY() const { return mouseY_; }
     void setMousePosition(double x, double y) { mouseX_ = x; mouseY_ = y; }
 
+    // A mouse event from the window, at its stageX and stageY: it goes to the topmost object
+    // under the pointer (the stage when there is none) and travels the capture, target and
+    // bubbling phases, so the stage hears it last. A left-button release on the object that the
+    // last left press hit is followed by a "click" there.
+    void routeMouseEvent(MouseEvent& event);
+
     // Called by the application when the window's pixel size changed: stores the size and
     // dispatches "resize".
     void windowResized(int32_t width, int32_t height);
@@ -78,6 +85,7 @@ private:
     double mouseX_ = 0;
     double mouseY_ = 0;
     StageHost* host_ = nullptr;
+    std::weak_ptr<Object> pressTarget_;  // what the last left-button press hit
 };
 
 }  // namespace platform

@@ -85,6 +85,11 @@ public:
 
 protected:
     void renderContent(Renderer& r, const RenderState& state) override;
+    // The field's box.
+    bool hitsOwnContent(double localX, double localY) const override {
+        return Rectangle(0, 0, width_, height_).contains(localX, localY);
+    }
+    std::optional<Rectangle> ownBounds() const override { return Rectangle(0, 0, width_, height_); }
 
 private:
     struct Run {

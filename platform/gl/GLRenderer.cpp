@@ -139,6 +139,7 @@ void GLRenderer::render(Stage& stage, int32_t viewportWidth, int32_t viewportHei
     if (stageWidth_ <= 0 || stageHeight_ <= 0) return;
 
     stage_ = &stage;
+    clips_.clear();
     ++frame_;
     drawCalls_ = 0;
     batch_.clear();
@@ -146,6 +147,8 @@ void GLRenderer::render(Stage& stage, int32_t viewportWidth, int32_t viewportHei
         stage.renderTree(*this, RenderState{});
     } catch (...) {
         batch_.clear();
+        clips_.clear();
+        applyClip();
         stage_ = nullptr;
         throw;
     }
@@ -422,6 +425,37 @@ void GLRenderer::drawView(OpenGLView& view, const RenderState&) {
 #endif
     // The hook may bind another framebuffer; what it bound is where the rest of the list goes.
     bindState();
+    applyClip();
+}
+
+void GLRenderer::pushClip(const Rectangle& rect) {
+    flush();
+    const double sx = stageWidth_ > 0 ? viewportWidth_ / stageWidth_ : 0;
+    const double sy = stageHeight_ > 0 ? viewportHeight_ / stageHeight_ : 0;
+    const PixelRect box =
+        PixelRect::fromRectangle(Rectangle(rect.x * sx, rect.y * sy, rect.width * sx, rect.height * sy));
+    const PixelRect outer = clips_.empty() ? PixelRect{0, 0, viewportWidth_, viewportHeight_} : clips_.back();
+    clips_.push_back(outer.intersect(box));
+    applyClip();
+}
+
+void GLRenderer::popClip() {
+    if (clips_.empty()) return;
+    flush();
+    clips_.pop_back();
+    applyClip();
+}
+
+void GLRenderer::applyClip() {
+    if (clips_.empty()) {
+        KES_GL(glDisable(GL_SCISSOR_TEST));
+        return;
+    }
+    const PixelRect& c = clips_.back();
+    const GLsizei w = std::max(0, c.width()), h = std::max(0, c.height());
+    // GL counts rows from the bottom.
+    KES_GL(glScissor(c.x0, viewportHeight_ - c.y0 - h, w, h));
+    KES_GL(glEnable(GL_SCISSOR_TEST));
 }
 
 }  // namespace platform::gl

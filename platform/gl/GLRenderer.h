@@ -39,6 +39,11 @@ public:
     // The field's picture (TextField::picture) as one quad, uploaded again when it changes.
     void drawText(TextField& field, const RenderState& state) override;
 
+    // A scissor box over the clip, rounded to whole viewport pixels as fillRect rounds a
+    // rectangle (the software path's rule), inside the clips pushed before it.
+    void pushClip(const Rectangle& rect) override;
+    void popClip() override;
+
     // Draws and empties the batch.
     void flush();
 
@@ -55,6 +60,8 @@ private:
     void applyBlend(BlendMode mode);
     void addTiles(const TileBatch& batch, const Matrix& world, float alpha, BlendMode spriteBlend);
     void addLayer(const VectorLayer& layer, float alpha, BlendMode blend);
+    // Sets the scissor to the innermost clip, or switches it off when there is none.
+    void applyClip();
 
     // The rasters of one Graphics' vector runs, valid for one version, matrix and limit.
     struct VectorCache {
@@ -83,6 +90,7 @@ private:
     DrawBatch batch_;
     TextureCache textures_;
     std::unordered_map<const Graphics*, VectorCache> vectorCache_;
+    std::vector<PixelRect> clips_;  // viewport pixels, y down, innermost last
     uint64_t frame_ = 0;
     int64_t drawCalls_ = 0;
     int64_t vectorRasters_ = 0;

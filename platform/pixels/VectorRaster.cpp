@@ -428,4 +428,25 @@ void rasterizeGraphics(const Graphics& g, const Matrix& m, BitmapData& target, c
     target.touch();
 }
 
+bool fillContains(const Graphics& g, double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    const std::vector<Item> items = Builder(Matrix()).run(g, 0, kAllCommands);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    bool inside = false;
+    for (const Item& item : items) {
+        const auto* f = std::get_if<FillItem>(&item);
+        if (!f) continue;
+        tracePath(cr, f->path, 0, 0);
+        if (cairo_in_fill(cr, x, y)) {
+            inside = true;
+            break;
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return inside;
+}
+
 }  // namespace platform

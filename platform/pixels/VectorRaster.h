@@ -38,4 +38,7 @@ VectorLayer rasterizeVectorLayer(const Graphics& g, const Matrix& m, const Pixel
 void rasterizeGraphics(const Graphics& g, const Matrix& m, BitmapData& target, const Compose& compose = {},
                        size_t first = 0, size_t last = kAllCommands);
 
+// Whether the point (in the commands' own space) lies inside one of the filled outlines of g.
+bool fillContains(const Graphics& g, double x, double y);
+
 }  // namespace platform

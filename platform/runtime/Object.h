@@ -20,7 +20,12 @@ struct Field {
     FieldKind kind = FieldKind::Number;
     std::function<double(const Object&)> get;  // Number fields only
     std::function<void(Object&, double)> set;  // Number fields only; empty when read-only
+    // The value as text: a Bool as "true"/"false", a number in its shortest form, a text as it
+    // is; empty for fields that hold something else.
+    std::function<std::string(const Object&)> text;
 };
+
+std::string fieldNumberText(double v);  // the platform's number text, kept out of the includes
 
 // The named fields of one class; a lookup falls through to the base class's table.
 class FieldTable {
@@ -35,6 +40,7 @@ public:
         f.name = std::move(name);
         f.get = [field](const Object& o) { return static_cast<double>(static_cast<const T&>(o).*field); };
         f.set = [field](Object& o, double v) { static_cast<T&>(o).*field = convert<M>(v); };
+        f.text = [field](const Object& o) { return valueText(static_cast<const T&>(o).*field); };
         fields_.push_back(std::move(f));
         return *this;
     }
@@ -48,6 +54,28 @@ public:
         if (setter) {
             f.set = [setter](Object& o, double v) { (static_cast<T&>(o).*setter)(convert<std::decay_t<A>>(v)); };
         }
+        f.text = [getter](const Object& o) { return valueText((static_cast<const T&>(o).*getter)()); };
+        fields_.push_back(std::move(f));
+        return *this;
+    }
+
+    // A text member, read only through the table.
+    template <class T>
+    FieldTable& text(std::string name, std::string T::*field) {
+        Field f;
+        f.name = std::move(name);
+        f.kind = FieldKind::Other;
+        f.text = [field](const Object& o) { return static_cast<const T&>(o).*field; };
+        fields_.push_back(std::move(f));
+        return *this;
+    }
+    // A text given by an accessor.
+    template <class T, class R>
+    FieldTable& text(std::string name, R (T::*getter)() const) {
+        Field f;
+        f.name = std::move(name);
+        f.kind = FieldKind::Other;
+        f.text = [getter](const Object& o) { return std::string((static_cast<const T&>(o).*getter)()); };
         fields_.push_back(std::move(f));
         return *this;
     }
@@ -66,6 +94,14 @@ public:
 private:
     template <class M>
     static M convert(double v);
+    template <class M>
+    static std::string valueText(const M& v) {
+        if constexpr (std::is_same_v<M, bool>) {
+            return v ? "true" : "false";
+        } else {
+            return fieldNumberText(static_cast<double>(v));
+        }
+    }
 
     const FieldTable* base_;
     std::vector<Field> fields_;
@@ -96,6 +132,8 @@ public:
 
     FieldKind fieldKind(std::string_view name) const;
     std::optional<double> getNumber(std::string_view name) const;
+    // The field as text (see Field::text); nothing when it is missing or holds no text form.
+    std::optional<std::string> getText(std::string_view name) const;
     bool setNumber(std::string_view name, double value);  // false when missing, not numeric or read-only
 
     template <class T>

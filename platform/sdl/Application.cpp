@@ -280,7 +280,7 @@ void Application::Impl::dispatchMouse(const char* type, double px, double py, bo
     ev.ctrlKey = (mod & KMOD_CTRL) != 0;
     ev.altKey = (mod & KMOD_ALT) != 0;
     ev.shiftKey = (mod & KMOD_SHIFT) != 0;
-    stage->dispatchEvent(ev);
+    stage->routeMouseEvent(ev);
 }
 
 void Application::Impl::onMouseButton(const SDL_MouseButtonEvent& e) {

@@ -251,6 +251,24 @@ TEST_F(ConsoleTest, DebugReadOutShowsWatchedFieldsOfASingleSelection) {
     EXPECT_EQ(text.find("x: "), std::string::npos);
 }
 
+TEST_F(ConsoleTest, WatchedFieldsShowAsText) {
+    Console& c = console();
+    c.enable();
+    auto e = addEntity(1.5, 2, 3);
+    e->collidable = false;
+    e->set_name("hero");
+    e->originX = -4;
+    Kes::watch("visible", "collidable", "_name", "_type", "_layer", "originX");
+    c.SELECT_LIST = {e};
+    c.updateDebugRead();
+    const std::string text = c._debReadText1->get_text();
+    EXPECT_NE(
+        text.find(
+            "\nx: 1.5\ny: 2\nvisible: true\ncollidable: false\n_name: hero\n_type: \n_layer: 3\noriginX: -4"),
+        std::string::npos)
+        << text;
+}
+
 TEST_F(ConsoleTest, ToggleKeyPausesTheEngineAndStepRunsOneUpdateAndRender) {
     Console& c = console();
     c.enable();
@@ -364,6 +382,53 @@ TEST_F(ConsoleTest, APressInTheTopBarStartsNoGesture) {
     mouse(300, 21, platform::MouseEvent::MOUSE_DOWN);
     frame();
     EXPECT_TRUE(c._selecting);
+}
+
+TEST_F(ConsoleTest, APressAndReleaseInOneFrameEndTheirGesture) {
+    using platform::MouseEvent;
+    using Entities = std::vector<std::shared_ptr<kestrune::Entity>>;
+    Console& c = console();
+    c.enable();
+    auto e = addEntity(100, 100);
+    c.set_paused(true);
+
+    // A quick click on the entity's marker selects it and leaves no band behind.
+    mouse(100, 100, MouseEvent::MOUSE_DOWN);
+    mouse(100, 100, MouseEvent::MOUSE_UP);
+    frame();
+    EXPECT_FALSE(c._selecting);
+    EXPECT_TRUE(c._entSelect->graphics->empty());
+    EXPECT_EQ(c.SELECT_LIST, Entities{e});
+    mouse(300, 300);
+    frame();
+    EXPECT_TRUE(c._entSelect->graphics->empty());
+    EXPECT_EQ(c.SELECT_LIST, Entities{e});
+
+    // A quick SHIFT+click drags nothing, now or when the pointer moves on.
+    key(kestrune::utils::Key::SHIFT);
+    mouse(200, 200, MouseEvent::MOUSE_DOWN);
+    mouse(200, 200, MouseEvent::MOUSE_UP);
+    frame();
+    EXPECT_FALSE(c._dragging);
+    mouse(260, 240);
+    frame();
+    EXPECT_EQ(e->get_x(), 100);
+    EXPECT_EQ(e->get_y(), 100);
+
+    // The release of a drag and the next press in one frame: the drag takes its last step and
+    // ends, and the press starts the next one.
+    mouse(200, 200, MouseEvent::MOUSE_DOWN);
+    frame();
+    ASSERT_TRUE(c._dragging);
+    mouse(210, 200, MouseEvent::MOUSE_UP);
+    mouse(210, 200, MouseEvent::MOUSE_DOWN);
+    frame();
+    EXPECT_EQ(e->get_x(), 110);
+    EXPECT_TRUE(c._dragging);
+    mouse(215, 200, MouseEvent::MOUSE_UP);
+    frame();
+    EXPECT_FALSE(c._dragging);
+    EXPECT_EQ(e->get_x(), 115);
 }
 
 TEST_F(ConsoleTest, ZeroSizedWindowKeepsTheBackground) {

@@ -370,3 +370,31 @@ TEST_F(EntityCollisionTest, Distances) {
 }
 
 }  // namespace
+
+TEST_F(EntityCollisionTest, OnCameraCountsTouchingEdgesAndAsksTheMask) {
+    Kes::width = 320;
+    Kes::height = 240;
+    scene->camera->setTo(100, 50);
+    struct Case {
+        double x, y;
+        bool expected;
+    };
+    // 10 x 10 boxes around the screen rectangle x 100..420, y 50..290.
+    const Case cases[] = {{90, 100, true},  {89, 100, false}, {420, 100, true}, {421, 100, false},
+                          {200, 40, true},  {200, 39, false}, {200, 290, true}, {200, 291, false},
+                          {200, 100, true}, {90, 40, true},   {89, 39, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(put(c.x, c.y, 10, 10)->get_onCamera(), c.expected) << c.x << "," << c.y;
+
+    // The box reaches into the screen, its 2 x 2 mask at its far corner does not.
+    auto masked = put(80, 100, 30, 10);
+    masked->set_mask(std::make_shared<Hitbox>(2, 2, 0, 0));
+    EXPECT_FALSE(masked->get_onCamera());
+    masked->set_mask(std::make_shared<Hitbox>(2, 2, 20, 0));  // x 100..102: touches the screen
+    EXPECT_TRUE(masked->get_onCamera());
+
+    // Out of any scene, never on camera.
+    auto free = std::make_shared<Entity>(200, 100);
+    free->setHitbox(10, 10);
+    EXPECT_FALSE(free->get_onCamera());
+}

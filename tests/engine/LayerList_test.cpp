@@ -79,6 +79,34 @@ TEST_F(LayerListTest, ClickingARowHidesTheLayerAndTheNextSetKeepsItHidden) {
     (void)a;
 }
 
+TEST_F(LayerListTest, APressAndReleaseOverARowToggleItAndRowsPastThePanelTakeNoClicks) {
+    auto& console = *Kes::get_console();
+    console.enable();
+    for (int32_t layer = 0; layer < 22; ++layer) addEntity(100, 100, layer);
+    console.set_paused(true);
+    console.update();  // places the list at the right edge
+    auto& list = *console._layerList;
+    ASSERT_TRUE(list.visible);
+    auto press = [&](double x, double y) {
+        for (const char* type : {platform::MouseEvent::MOUSE_DOWN, platform::MouseEvent::MOUSE_UP}) {
+            platform::MouseEvent e(type, x, y);
+            host.stage->routeMouseEvent(e);
+        }
+    };
+    // Row 0's icon (a bitmap) and label, in stage pixels.
+    const platform::Point icon = list._labels.at(0)->localToGlobal(platform::Point(10, 10));
+    const platform::Point label = list._labels.at(0)->label->localToGlobal(platform::Point(10, 5));
+    press(icon.x, icon.y);
+    EXPECT_FALSE(scene->layerVisible(0));
+    press(label.x, label.y);
+    EXPECT_TRUE(scene->layerVisible(0));
+
+    // Row 21 lies below the panel's mask: a click there reaches no row.
+    const platform::Point hidden = list._labels.at(21)->localToGlobal(platform::Point(10, 10));
+    press(hidden.x, hidden.y);
+    EXPECT_TRUE(scene->layerVisible(21));
+}
+
 TEST_F(LayerListTest, SettingTheSameDisplayLeavesTheChildren) {
     LayerList list;
     list.set({{0, 1}});
@@ -106,9 +134,21 @@ TEST_F(LayerListTest, RowsPastThePanelAreNotDrawn) {
     std::map<int32_t, int32_t> counts;
     for (int32_t i = 0; i < 22; ++i) counts[i] = 1;
     list.set(counts);
-    EXPECT_TRUE(list._labels.at(19)->visible);   // y 385
-    EXPECT_FALSE(list._labels.at(20)->visible);  // y 405
-    EXPECT_FALSE(list._maskLabel->visible);
     EXPECT_EQ(list.get_width(), 250);
     EXPECT_EQ(list.get_height(), 400);
+    EXPECT_EQ(list.get_mask(), list.clip);
+
+    // Row 19 (y 385) is cut at the panel's edge; rows 20 and 21 and "Masks" lie below it.
+    platform::BitmapData target(260, 480, true, 0);
+    target.draw(list);
+    auto drawnRows = [&](int32_t y0, int32_t y1) {
+        bool any = false;
+        for (int32_t y = y0; y < y1; ++y) {
+            for (int32_t x = 0; x < 260; ++x) any = any || target.getPixel32(x, y) != 0;
+        }
+        return any;
+    };
+    EXPECT_TRUE(drawnRows(390, 400));
+    EXPECT_FALSE(drawnRows(400, 480));
+    EXPECT_EQ(target.getPixel32(6, 399) >> 24, target.getPixel32(6, 390) >> 24);  // the icon is whole above
 }
