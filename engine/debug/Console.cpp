@@ -176,6 +176,42 @@ void Console::enable(TraceCapture trace, int32_t key) {
     if (_enabled) return;
     if (!Kes::stage) return;  // nowhere to show the overlay yet
 
+    loadButtons();
+    _enabled = true;
+    _visible = true;
+    Kes::stage->addChild(_sprite);
+
+    // The panels, bottom to top in the order they are added.
+    _sprite->addChild(_back);
+    _sprite->addChild(_entScreen);
+    _entScreen->addChild(_entSelect);
+    buildEntityPanel();
+    buildFpsPanel();  // with the layer list and, in the big layout, the timing panel
+    buildLogPanel();
+    buildDebugPanel();
+    buildButtonPanel();
+    layOutLog();
+
+    updateButtons();
+    _butRead->graphics->clear();
+    _butRead->graphics->beginFill(0x000000, 0.75);
+    _butRead->graphics->drawRoundRect(-20, -20, 100, 40, 40, 40);
+
+    set_debug(true);
+
+    listenedStage_ = Kes::stage->weak_from_this();
+    resizeListener_ =
+        Kes::stage->addEventListener(platform::Event::RESIZE, [this](platform::Event&) { onResize(); });
+    onResize();
+
+    set_paused(false);
+    if (trace == TraceCapture::Yes) captureTrace();
+
+    LOG.push_back("-- Kestrune v2.5.3 --");
+    if (_enabled && _sprite->visible) updateLog();
+}
+
+void Console::loadButtons() {
     auto bitmap = [](const char* id) {
         return std::make_shared<Bitmap>(platform::Assets::getBitmapData(id));
     };
@@ -185,19 +221,11 @@ void Console::enable(TraceCapture trace, int32_t key) {
     _butPlay = bitmap("graphics/debug/console_play.png");
     _butPause = bitmap("graphics/debug/console_pause.png");
     _butStep = bitmap("graphics/debug/console_step.png");
+}
 
-    _enabled = true;
-    _visible = true;
-    Kes::stage->addChild(_sprite);
-
-    const bool big = get_width() > 419;
-    const int32_t width = get_width(), height = get_height();
-
-    _sprite->addChild(_back);
-
-    _sprite->addChild(_entScreen);
-    _entScreen->addChild(_entSelect);
-
+// The entity count, top right.
+void Console::buildEntityPanel() {
+    const int32_t width = get_width();
     _sprite->addChild(_entRead);
     _entRead->addChild(_entReadText);
     _entReadText->set_defaultTextFormat(*format(16, 0xFFFFFF, "right"));
@@ -207,7 +235,11 @@ void Console::enable(TraceCapture trace, int32_t key) {
     _entRead->graphics->clear();
     _entRead->graphics->beginFill(0x000000, 0.5);
     _entRead->graphics->drawRoundRect(0, -20, _entReadText->get_width() + 20, 40, 40, 40);
+}
 
+// The frame rate and memory, top left; the timings beside them only in the big layout.
+void Console::buildFpsPanel() {
+    const bool big = bigLayout();
     _sprite->addChild(_fpsRead);
     _fpsRead->addChild(_fpsReadText);
     _fpsReadText->set_defaultTextFormat(*format(16));
@@ -244,7 +276,11 @@ void Console::enable(TraceCapture trace, int32_t key) {
     _memReadText->x =
         big ? _fpsInfo->x + _fpsInfoText0->get_width() + _fpsInfoText1->get_width() + 5 : _fpsInfo->x + 9;
     _memReadText->y = 1;
+}
 
+void Console::buildLogPanel() {
+    const bool big = bigLayout();
+    const int32_t width = get_width();
     _sprite->addChild(_logRead);
     _logRead->addChild(_logReadText0);
     _logRead->addChild(_logReadText1);
@@ -257,7 +293,11 @@ void Console::enable(TraceCapture trace, int32_t key) {
     _logReadText0->set_text("OUTPUT:");
     _logReadText1->set_defaultTextFormat(*format(big ? 16 : 8, 0xFFFFFF));
     _logReadText1->set_width(width);
+}
 
+// The mouse, camera and selection read-out, bottom left.
+void Console::buildDebugPanel() {
+    const int32_t height = get_height();
     _sprite->addChild(_debRead);
     _debRead->addChild(_debReadText0);
     _debRead->addChild(_debReadText1);
@@ -274,7 +314,9 @@ void Console::enable(TraceCapture trace, int32_t key) {
     _debReadText1->x = 2;
     _debReadText1->y = 24;
     _debRead->y = height - (_debReadText1->y + _debReadText1->get_height());
+}
 
+void Console::buildButtonPanel() {
     _sprite->addChild(_butRead);
     _butRead->addChild(_butDebug);
     _butRead->addChild(_butOutput);
@@ -286,36 +328,25 @@ void Console::enable(TraceCapture trace, int32_t key) {
     _butPlay->x = 20;
     _butPause->x = 20;
     _butStep->x = 40;
+}
 
+// The log's height, its scroll bar and how many lines it shows.
+void Console::layOutLog() {
+    const bool big = bigLayout();
+    const int32_t height = get_height();
     _logHeight = height - 60;
     _logBar = std::make_shared<Rectangle>(8, 24, 16, height - 68);
     _logBarGlobal = _logBar->clone();
     _logBarGlobal->y += 40;
     _logLines = platform::toInt(_logHeight / (big ? 16.5 : 8.5));
+}
 
-    updateButtons();
-    _butRead->graphics->clear();
-    _butRead->graphics->beginFill(0x000000, 0.75);
-    _butRead->graphics->drawRoundRect(-20, -20, 100, 40, 40, 40);
-
-    set_debug(true);
-
-    listenedStage_ = Kes::stage->weak_from_this();
-    resizeListener_ =
-        Kes::stage->addEventListener(platform::Event::RESIZE, [this](platform::Event&) { onResize(); });
-    onResize();
-
-    set_paused(false);
-
-    if (trace == TraceCapture::Yes && !traceCaptured_) {
-        previousTrace_ = platform::getTraceFunction();
-        traceCaptured_ = true;
-        platform::setTraceFunction(
-            [this](const std::string& value, const platform::PosInfos* pos) { traceLog(value, pos); });
-    }
-
-    LOG.push_back("-- Kestrune v2.5.3 --");
-    if (_enabled && _sprite->visible) updateLog();
+void Console::captureTrace() {
+    if (traceCaptured_) return;
+    previousTrace_ = platform::getTraceFunction();
+    traceCaptured_ = true;
+    platform::setTraceFunction(
+        [this](const std::string& value, const platform::PosInfos* pos) { traceLog(value, pos); });
 }
 
 void Console::onResize() {
@@ -740,8 +771,7 @@ void Console::updateLog() {
 
 std::string Console::memoryText(double bytes) const {
     const double m = std::floor(bytes / 1024 / 1024 * 100 + 0.5) / 100;
-    return (get_width() >= BIG_WIDTH_THRESHOLD ? std::string("Mem: ") : std::string()) +
-           platform::floatToString(m) + "MB";
+    return (bigLayout() ? std::string("Mem: ") : std::string()) + platform::floatToString(m) + "MB";
 }
 
 void Console::updateFPSRead() {
@@ -766,7 +796,7 @@ void Console::updateEntityCount() {
 }
 
 void Console::updateDebugRead() {
-    const bool big = get_width() > 419;
+    const bool big = bigLayout();
     const int32_t height = get_height();
     auto scene = Kes::get_scene();
     const double sceneCamX = scene && scene->camera ? scene->camera->x : 0;
@@ -800,8 +830,7 @@ void Console::updateDebugRead() {
 
 void Console::updateButtons() {
     if (!_butDebug) return;
-    const int32_t width = get_width();
-    if (width < BIG_WIDTH_THRESHOLD) {
+    if (!bigLayout()) {
         _butRead->x = 180;
     } else {
         const double r = _fpsInfo->x + _fpsInfoText0->get_width() + _fpsInfoText1->get_width();

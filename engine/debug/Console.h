@@ -144,11 +144,24 @@ public:
                                                  const std::string& align = "left");
     int32_t get_width() const;
     int32_t get_height() const;
+    // The window is wide enough for the timing panel, the larger log and debug texts and the
+    // centred buttons.
+    bool bigLayout() const { return get_width() >= BIG_WIDTH_THRESHOLD; }
 
     // The text of the memory read-out for a byte count at the current window width.
     std::string memoryText(double bytes) const;
 
 private:
+    // The parts of enable, one panel each.
+    void loadButtons();
+    void buildEntityPanel();
+    void buildFpsPanel();
+    void buildLogPanel();
+    void buildDebugPanel();
+    void buildButtonPanel();
+    void layOutLog();
+    void captureTrace();
+
     bool debugDraw_ = true;
     bool traceCaptured_ = false;
     platform::TraceFunction previousTrace_;
