@@ -62,17 +62,11 @@ std::shared_ptr<graphics::Image> dot(uint32_t argb) {
         graphics::ImageType::fromBitmapData(std::make_shared<BitmapData>(2, 2, true, argb)));
 }
 
-class DrawTest : public ::testing::Test, protected testing_support::GraphicsFixture {
+class DrawTest : public testing_support::PixelFontTest {
 protected:
     void SetUp() override { begin(RenderMode::BUFFER); }
-    void TearDown() override {
-        stop();
-        testing_support::PixelFontAssets::remove();
-    }
     void begin(RenderMode mode) {
-        ASSERT_NE(std::getenv("KESTRUNE_SOURCE"), nullptr);
-        start(mode);
-        testing_support::PixelFontAssets::install();
+        PixelFontTest::begin(mode);
         Kes::camera->setTo(0, 0);
         Draw::resetTarget();
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SceneFixture.h"
 #include "engine/EngineClasses.h"
 #include "engine/Entity.h"
 #include "engine/Kes.h"
@@ -33,28 +34,12 @@ public:
     bool moveCollideY(const std::shared_ptr<Entity>&) override { return ++asked, stopY; }
 };
 
-class EntityCollisionTest : public ::testing::Test {
+class EntityCollisionTest : public testing_support::SceneFixture {
 protected:
-    void SetUp() override {
-        kestrune::registerEngineClasses();
-        platform::ClassRegistry::instance().runStaticInitialisers();
-        scene = std::make_shared<Scene>();
-    }
-    void TearDown() override { Kes::initStatics(); }
-
     template <class T = Entity>
     std::shared_ptr<T> put(double x, double y, int w, int h, const std::string& type = "", int ox = 0, int oy = 0) {
-        auto e = std::make_shared<T>();
-        e->set_x(x);
-        e->set_y(y);
-        e->setHitbox(w, h, ox, oy);
-        e->set_type(type);
-        scene->add(e);
-        scene->updateLists();
-        return e;
+        return place<T>(x, y, w, h, type, ox, oy, 0);
     }
-
-    std::shared_ptr<Scene> scene;
 };
 
 TEST_F(EntityCollisionTest, HitboxesMustOverlapStrictly) {

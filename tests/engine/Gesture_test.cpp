@@ -13,7 +13,7 @@
 #include "platform/events/TouchEvent.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/ui/Multitouch.h"
-#include "support/HeadlessStage.h"
+#include "support/TouchFixture.h"
 
 namespace {
 
@@ -28,26 +28,13 @@ constexpr double kFrame = 1.0 / 64;  // exact in binary, so the time thresholds 
 
 // Touch events on a headless stage that Input listens on, with the recogniser enabled; each
 // step is one frame's Input.update.
-class GestureTest : public ::testing::Test {
+class GestureTest : public testing_support::TouchFixture {
 protected:
     void SetUp() override {
-        kestrune::registerEngineClasses();
-        platform::ClassRegistry::instance().runStaticInitialisers();
-        platform::Multitouch::supportsTouchEvents = true;
-        Kes::stage = headless.stage.get();
-        Input::enable();
+        startTouches(kFrame);
         Gesture::enable();
-        Kes::elapsed = kFrame;
-    }
-    void TearDown() override {
-        Kes::stage = nullptr;
-        platform::Multitouch::supportsTouchEvents = false;
     }
 
-    void send(const char* type, int32_t id, double x, double y) {
-        TouchEvent e(type, id, x, y);
-        headless.stage->dispatchEvent(e);
-    }
     void begin(int32_t id, double x, double y) { send(TouchEvent::TOUCH_BEGIN, id, x, y); }
     void move(int32_t id, double x, double y) { send(TouchEvent::TOUCH_MOVE, id, x, y); }
     void end(int32_t id) { send(TouchEvent::TOUCH_END, id, 0, 0); }
@@ -69,8 +56,6 @@ protected:
         }
         return kinds;
     }
-
-    testing_support::HeadlessStage headless;
 };
 
 TEST_F(GestureTest, ATapBeginsAndEndsInOneStepThenResets) {

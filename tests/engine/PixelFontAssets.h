@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "GraphicsFixture.h"
 #include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
 #include "platform/text/Font.h"
@@ -45,6 +46,22 @@ private:
                 (std::filesystem::path(source) / "assets/font/04B_03__.ttf").string());
         }
     };
+};
+
+// A test with an engine in a chosen render mode whose asset catalogue also serves the pixel font
+// (the text and debug-drawing tests); BUFFER unless a subclass begins in another mode.
+class PixelFontTest : public ::testing::Test, protected GraphicsFixture {
+protected:
+    void SetUp() override { begin(kestrune::RenderMode::BUFFER); }
+    void TearDown() override {
+        stop();
+        PixelFontAssets::remove();
+    }
+    void begin(kestrune::RenderMode mode) {
+        ASSERT_NE(std::getenv("KESTRUNE_SOURCE"), nullptr);
+        start(mode);
+        PixelFontAssets::install();
+    }
 };
 
 }  // namespace testing_support

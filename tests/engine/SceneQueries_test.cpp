@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SceneFixture.h"
 #include "engine/EngineClasses.h"
 #include "engine/Entity.h"
 #include "engine/Kes.h"
@@ -24,29 +25,12 @@ using kestrune::masks::Hitbox;
 class Crate : public Entity {};
 class BigCrate : public Crate {};
 
-class SceneQueriesTest : public ::testing::Test {
+class SceneQueriesTest : public testing_support::SceneFixture {
 protected:
-    void SetUp() override {
-        kestrune::registerEngineClasses();
-        platform::ClassRegistry::instance().runStaticInitialisers();
-        scene = std::make_shared<Scene>();
-    }
-    void TearDown() override { Kes::initStatics(); }
-
     template <class T = Entity>
     std::shared_ptr<T> put(double x, double y, int w, int h, const std::string& type = "t", int layer = 0) {
-        auto e = std::make_shared<T>();
-        e->set_x(x);
-        e->set_y(y);
-        e->setHitbox(w, h);
-        e->set_type(type);
-        e->set_layer(layer);
-        scene->add(e);
-        scene->updateLists();
-        return e;
+        return place<T>(x, y, w, h, type, 0, 0, layer);
     }
-
-    std::shared_ptr<Scene> scene;
 };
 
 TEST_F(SceneQueriesTest, RectAndPointSearchesHonourCollidableAndLayers) {

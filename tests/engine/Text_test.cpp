@@ -25,18 +25,8 @@ using platform::TextFormat;
 
 // The pixel font: 8 px em, ascent 6, descent 2; "Hello" is 16 px wide at size 8, a capital H
 // covers columns 0..2 and rows 1..5 of its line (field pixels 2..4 and 3..7 of a one-line text).
-class TextTest : public ::testing::Test, protected testing_support::GraphicsFixture {
+class TextTest : public testing_support::PixelFontTest {
 protected:
-    void SetUp() override { begin(RenderMode::BUFFER); }
-    void TearDown() override {
-        stop();
-        testing_support::PixelFontAssets::remove();
-    }
-    void begin(RenderMode mode) {
-        ASSERT_NE(std::getenv("KESTRUNE_SOURCE"), nullptr);
-        start(mode);
-        testing_support::PixelFontAssets::install();
-    }
 
     static TextOptions sized(int32_t size) {
         TextOptions o;

@@ -14,7 +14,7 @@
 #include "platform/geom/Point.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/ui/Multitouch.h"
-#include "support/HeadlessStage.h"
+#include "support/TouchFixture.h"
 
 namespace {
 
@@ -23,26 +23,9 @@ using kestrune::utils::Input;
 using kestrune::utils::Touch;
 using platform::TouchEvent;
 
-class TouchTest : public ::testing::Test {
+class TouchTest : public testing_support::TouchFixture {
 protected:
-    void SetUp() override {
-        kestrune::registerEngineClasses();
-        platform::ClassRegistry::instance().runStaticInitialisers();
-        platform::Multitouch::supportsTouchEvents = true;
-        Kes::stage = headless.stage.get();
-        Input::enable();
-        Kes::elapsed = 0.125;
-    }
-    void TearDown() override {
-        Kes::stage = nullptr;
-        platform::Multitouch::supportsTouchEvents = false;
-    }
-    void send(const char* type, int32_t id, double x = 0, double y = 0) {
-        TouchEvent e(type, id, x, y);
-        headless.stage->dispatchEvent(e);
-    }
-
-    testing_support::HeadlessStage headless;
+    void SetUp() override { startTouches(0.125); }
 };
 
 TEST_F(TouchTest, KeepsItsStartAndCountsItsTimeFromZero) {
