@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/display/SoftwareRenderer.h"
+#include "platform/pixels/BlitRows.h"
 #include "platform/pixels/ImageDraw.h"
 #include "platform/pixels/PixelRect.h"
 #include "platform/runtime/Float.h"
@@ -109,15 +110,15 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
         srcStride = w;
         sx = sy = 0;
     }
+    const uint32_t srcFill = source.transparent_ ? 0 : 0xFF000000u;
+    const uint32_t dstFill = transparent_ ? 0 : 0xFF000000u;
     for (int32_t y = 0; y < h; ++y) {
         const uint32_t* s = src + size_t(sy + y) * srcStride + sx;
         uint32_t* d = pixels_.data() + size_t(dy + y) * width_ + dx;
-        for (int32_t x = 0; x < w; ++x) {
-            uint32_t p = s[x];
-            if (!source.transparent_) p |= 0xFF000000u;
-            if (mergeAlpha) p = blendOver(d[x], p);
-            if (!transparent_) p |= 0xFF000000u;
-            d[x] = p;
+        if (mergeAlpha) {
+            overRow(d, s, w, srcFill, dstFill);
+        } else {
+            copyRow(d, s, w, srcFill, dstFill);
         }
     }
     ++version_;

@@ -1,0 +1,89 @@
+#include "platform/pixels/BlitRows.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "platform/display/BitmapData.h"
+#include "platform/pixels/Argb.h"
+
+namespace platform {
+
+namespace {
+
+// Pixels per block of overRow: small enough to live on the stack, long enough for vector code.
+constexpr int32_t kBlock = 64;
+
+// x / 255 for x in 0 .. 65534.
+inline uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// Source-over onto a fully opaque destination: the result is opaque and each channel is
+// (s * sa + d * (255 - sa) + 127) / 255, which is what blendOver gives when da = 255.
+inline uint32_t overOpaque(uint32_t d, uint32_t s, uint32_t sa) {
+    const uint32_t ia = 255 - sa;
+    const uint32_t r = div255(((s >> 16) & 0xFF) * sa + ((d >> 16) & 0xFF) * ia + 127);
+    const uint32_t g = div255(((s >> 8) & 0xFF) * sa + ((d >> 8) & 0xFF) * ia + 127);
+    const uint32_t b = div255((s & 0xFF) * sa + (d & 0xFF) * ia + 127);
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+// Both translucent: the only case that needs blendOver's division by the result's alpha.
+inline bool mixed(uint32_t sa, uint32_t da) { return sa - 1 < 254 && da - 1 < 254; }
+
+}  // namespace
+
+void copyRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t srcFill, uint32_t dstFill) {
+    const uint32_t fill = srcFill | dstFill;
+    if (fill == 0) {
+        std::memcpy(d, s, size_t(n) * sizeof(uint32_t));
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i) d[i] = s[i] | fill;
+}
+
+void overRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t srcFill, uint32_t dstFill) {
+    uint32_t out[kBlock];
+    for (int32_t start = 0; start < n; start += kBlock) {
+        const int32_t len = std::min(kBlock, n - start);
+        uint32_t* dst = d + start;
+        const uint32_t* src = s + start;
+        uint32_t anyMixed = 0;
+        for (int32_t i = 0; i < len; ++i) {
+            const uint32_t sp = src[i] | srcFill, dp = dst[i];
+            const uint32_t sa = sp >> 24, da = dp >> 24;
+            // Clear source: the destination stays. Opaque source, or nothing under it: the
+            // source. Opaque destination: the blend above. Otherwise: fixed below.
+            uint32_t o = da == 255 ? overOpaque(dp, sp, sa) : dp;
+            o = (sa == 255 || da == 0) ? sp : o;
+            o = sa == 0 ? dp : o;
+            const bool m = mixed(sa, da);
+            anyMixed |= m;
+            out[i] = m ? dp : o | dstFill;
+        }
+        if (anyMixed) {
+            for (int32_t i = 0; i < len; ++i) {
+                const uint32_t sp = src[i] | srcFill, dp = dst[i];
+                if (mixed(sp >> 24, dp >> 24)) out[i] = BitmapData::blendOver(dp, sp) | dstFill;
+            }
+        }
+        std::memcpy(dst, out, size_t(len) * sizeof(uint32_t));
+    }
+}
+
+void premultipliedRgbaRow(uint32_t* out, const uint32_t* in, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        const uint32_t p = in[i];
+        const uint32_t a = p >> 24;
+        // (c * a + 127) / 255, exact for these products; a = 255 leaves c as it is.
+        const uint32_t r = div255(((p >> 16) & 0xFF) * a + 127);
+        const uint32_t g = div255(((p >> 8) & 0xFF) * a + 127);
+        const uint32_t b = div255((p & 0xFF) * a + 127);
+        if constexpr (std::endian::native == std::endian::little) {
+            out[i] = a << 24 | b << 16 | g << 8 | r;
+        } else {
+            out[i] = r << 24 | g << 16 | b << 8 | a;
+        }
+    }
+}
+
+}  // namespace platform
