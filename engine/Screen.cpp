@@ -82,6 +82,7 @@ void Screen::resize() {
         // A logical size below one pixel still gets drawable (clipping) buffers.
         for (int i = 0; i < 2; ++i) {
             auto data = Kes::createBitmap(std::max(width, 1), std::max(height, 1), true);
+            data->set_deferred(true);  // a frame's blits are drawn together, in bands over the cores
             _bitmap.push_back(std::make_shared<platform::Bitmap>(data, platform::PixelSnapping::NEVER, _smoothing));
         }
         _sprite->addChild(_bitmap[0]);
