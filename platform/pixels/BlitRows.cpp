@@ -30,6 +30,31 @@ inline uint32_t overOpaque(uint32_t d, uint32_t s, uint32_t sa) {
 // Both translucent: the only case that needs blendOver's division by the result's alpha.
 inline bool mixed(uint32_t sa, uint32_t da) { return sa - 1 < 254 && da - 1 < 254; }
 
+// floor(n / d) for n below 2^24 and d in 1 .. 255. The float quotient is within one of the
+// answer, and whole-number products put it right; all of it vectorises, unlike a division.
+inline uint32_t divExact(uint32_t n, uint32_t d) {
+    int32_t q = static_cast<int32_t>(static_cast<float>(static_cast<int32_t>(n)) /
+                                     static_cast<float>(static_cast<int32_t>(d)));
+    q -= static_cast<int32_t>(uint32_t(q) * d > n);
+    q += static_cast<int32_t>(uint32_t(q + 1) * d <= n);
+    return uint32_t(q);
+}
+
+// blendOver for translucent source and destination, in whole numbers:
+// oa = sa + (da * (255 - sa) + 127) / 255, and each channel
+// ((s * sa * 255 + d * da * (255 - sa)) / 255 + oa / 2) / oa, at most 255.
+inline uint32_t overMixed(uint32_t dp, uint32_t sp) {
+    const uint32_t sa = sp >> 24, da = dp >> 24;
+    const uint32_t w = da * (255 - sa);
+    const uint32_t oa = sa + div255(w + 127);
+    auto ch = [&](uint32_t s, uint32_t d) {
+        const uint32_t q = s * sa + divExact(d * w, 255);
+        return std::min(divExact(q + oa / 2, oa), 255u);
+    };
+    return oa << 24 | ch((sp >> 16) & 0xFF, (dp >> 16) & 0xFF) << 16 |
+           ch((sp >> 8) & 0xFF, (dp >> 8) & 0xFF) << 8 | ch(sp & 0xFF, dp & 0xFF);
+}
+
 }  // namespace
 
 void copyRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t srcFill, uint32_t dstFill) {
@@ -63,7 +88,10 @@ void overRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t srcFill, uint32
         if (anyMixed) {
             for (int32_t i = 0; i < len; ++i) {
                 const uint32_t sp = src[i] | srcFill, dp = dst[i];
-                if (mixed(sp >> 24, dp >> 24)) out[i] = BitmapData::blendOver(dp, sp) | dstFill;
+                // Outside the mixed pixels the result is thrown away; keep its inputs in range.
+                const bool m = mixed(sp >> 24, dp >> 24);
+                const uint32_t o = overMixed(m ? dp : 0x01000000u, m ? sp : 0x01000000u);
+                out[i] = m ? o | dstFill : out[i];
             }
         }
         std::memcpy(dst, out, size_t(len) * sizeof(uint32_t));
