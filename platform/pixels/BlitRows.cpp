@@ -9,6 +9,14 @@
 
 namespace platform {
 
+// Each kernel is built twice, for AVX2 (eight pixels a step, whole 32-bit products, byte
+// selects) and for the baseline x86-64 vector set; the loader picks one for the machine.
+#if defined(__x86_64__) && defined(__ELF__) && !defined(__SANITIZE_ADDRESS__)
+#define KES_ROW_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define KES_ROW_KERNEL
+#endif
+
 namespace {
 
 // Pixels per block of overRow: small enough to live on the stack, long enough for vector code.
@@ -57,7 +65,7 @@ inline uint32_t overMixed(uint32_t dp, uint32_t sp) {
 
 }  // namespace
 
-void copyRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t srcFill, uint32_t dstFill) {
+KES_ROW_KERNEL void copyRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t srcFill, uint32_t dstFill) {
     const uint32_t fill = srcFill | dstFill;
     if (fill == 0) {
         std::memcpy(d, s, size_t(n) * sizeof(uint32_t));
@@ -66,7 +74,7 @@ void copyRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t srcFill, uint32
     for (int32_t i = 0; i < n; ++i) d[i] = s[i] | fill;
 }
 
-void overRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t srcFill, uint32_t dstFill) {
+KES_ROW_KERNEL void overRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t srcFill, uint32_t dstFill) {
     uint32_t out[kBlock];
     for (int32_t start = 0; start < n; start += kBlock) {
         const int32_t len = std::min(kBlock, n - start);
@@ -98,7 +106,7 @@ void overRow(uint32_t* d, const uint32_t* s, int32_t n, uint32_t srcFill, uint32
     }
 }
 
-void premultipliedRgbaRow(uint32_t* out, const uint32_t* in, int32_t n) {
+KES_ROW_KERNEL void premultipliedRgbaRow(uint32_t* out, const uint32_t* in, int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
         const uint32_t p = in[i];
         const uint32_t a = p >> 24;
