@@ -82,13 +82,14 @@ void Screen::resize() {
         // A logical size below one pixel still gets drawable (clipping) buffers.
         for (int i = 0; i < 2; ++i) {
             auto data = Kes::createBitmap(std::max(width, 1), std::max(height, 1), true);
-            data->set_deferred(true);  // a frame's blits are drawn together, in bands over the cores
             _bitmap.push_back(std::make_shared<platform::Bitmap>(data, platform::PixelSnapping::NEVER, _smoothing));
         }
         _sprite->addChild(_bitmap[0]);
         _bitmap[0]->visible = true;
         _sprite->addChild(_bitmap[1]);
         _bitmap[1]->visible = false;
+        // A frame's blits are drawn together when the buffer is shown, in bands over the cores.
+        for (auto& b : _bitmap) b->bitmapData->set_deferred(true);
         Kes::buffer = _bitmap[0]->bitmapData;
     }
     _current = 0;
