@@ -2,8 +2,8 @@
 // camera, one physics step, the planets' gravity, the entities) and its render into tile
 // batches, as the engine runs them on "enterFrame". Beside it, in the same run, the engine's
 // frame with an empty scene. Counters: the game frame in wall-clock microseconds (the CPU column
-// is the same in CPU time), the empty-scene frame, and the
-// tiles and bodies it handles. Run: build/release/bench/kestrune_bench --benchmark_filter=GameFrame
+// is the same in CPU time), the empty-scene frame, and the tiles, entities and bodies it handles.
+// Run: build/release/bench/kestrune_bench --benchmark_filter=GameFrame
 #include <benchmark/benchmark.h>
 
 #include <chrono>
