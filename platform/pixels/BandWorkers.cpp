@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -19,7 +20,12 @@ public:
     Pool() {
         const int32_t hw = static_cast<int32_t>(std::thread::hardware_concurrency());
         threads_ = std::clamp(hw, 1, kMaxThreads);
-        for (int32_t i = 1; i < threads_; ++i) workers_.emplace_back([this] { work(); });
+        try {
+            for (int32_t i = 1; i < threads_; ++i) workers_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // No more threads to be had: work with those there are.
+        }
+        threads_ = static_cast<int32_t>(workers_.size()) + 1;
     }
     int32_t threads() const { return threads_; }
 
