@@ -88,6 +88,8 @@ void Screen::resize() {
         _bitmap[0]->visible = true;
         _sprite->addChild(_bitmap[1]);
         _bitmap[1]->visible = false;
+        // A frame's blits are drawn together when the buffer is shown, in bands over the cores.
+        for (auto& b : _bitmap) b->bitmapData->set_deferred(true);
         Kes::buffer = _bitmap[0]->bitmapData;
     }
     _current = 0;

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "platform/display/SoftwareRenderer.h"
+#include "platform/pixels/BlitQueue.h"
+#include "platform/pixels/BlitRows.h"
 #include "platform/pixels/ImageDraw.h"
 #include "platform/pixels/PixelRect.h"
 #include "platform/runtime/Float.h"
@@ -25,13 +27,62 @@ BitmapData::BitmapData(int32_t width, int32_t height, bool transparent, uint32_t
     pixels_.assign(size_t(width) * size_t(height), fillColor);
 }
 
+BitmapData::BitmapData(const BitmapData& other)
+    : Object(other), width_(other.width_), height_(other.height_), transparent_(other.transparent_),
+      disposed_(other.disposed_), version_(other.version_) {
+    other.settle();
+    pixels_ = other.pixels_;
+}
+
+BitmapData& BitmapData::operator=(const BitmapData& other) {
+    if (&other == this) return *this;
+    other.settle();
+    beforeWrite();
+    if (queue_) queue_->discard();
+    Object::operator=(other);
+    width_ = other.width_;
+    height_ = other.height_;
+    transparent_ = other.transparent_;
+    disposed_ = other.disposed_;
+    pixels_ = other.pixels_;
+    ++version_;
+    return *this;
+}
+
+BitmapData::~BitmapData() {
+    if (readers_ > 0) BlitQueue::runAll();
+}
+
+void BitmapData::set_deferred(bool on) {
+    if (on == get_deferred()) return;
+    if (on) {
+        queue_ = std::make_unique<BlitQueue>(*this);
+    } else {
+        queue_->run();
+        queue_.reset();
+    }
+}
+
+void BitmapData::settleRecorded() const { queue_->run(); }
+
+void BitmapData::beforeWriteSlow() {
+    if (queue_) queue_->run();
+    if (readers_ > 0) BlitQueue::runAll();
+}
+
+void BitmapData::beforeRecord() {
+    if (readers_ > 0) BlitQueue::runAll();
+}
+
 uint32_t BitmapData::getPixel32(int32_t x, int32_t y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || disposed_) return 0;
+    settle();
     return pixels_[size_t(y) * width_ + x];
 }
 
 void BitmapData::setPixel(int32_t x, int32_t y, uint32_t rgb) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || disposed_) return;
+    beforeWrite();
     uint32_t& p = pixels_[size_t(y) * width_ + x];
     p = (p & 0xFF000000u) | (rgb & 0xFFFFFF);
     ++version_;
@@ -39,6 +90,7 @@ void BitmapData::setPixel(int32_t x, int32_t y, uint32_t rgb) {
 
 void BitmapData::setPixel32(int32_t x, int32_t y, uint32_t argb) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || disposed_) return;
+    beforeWrite();
     if (!transparent_) argb |= 0xFF000000u;
     pixels_[size_t(y) * width_ + x] = argb;
     ++version_;
@@ -58,6 +110,14 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
     int32_t x0, x1, y0, y1;
     span(rect.x, rect.width, width_, x0, x1);
     span(rect.y, rect.height, height_, y0, y1);
+    if (queue_) {
+        beforeRecord();
+        queue_->fill({x0, y0, x1, y1}, argb);
+        ++version_;
+        return;
+    }
+    beforeWrite();
+    if (x1 <= x0) y1 = y0;  // wholly left or right of the bitmap
     for (int32_t y = y0; y < y1; ++y) {
         std::fill(pixels_.begin() + size_t(y) * width_ + x0, pixels_.begin() + size_t(y) * width_ + x1, argb);
     }
@@ -98,6 +158,14 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
     h = std::min(h, height_ - dy);
     if (w <= 0 || h <= 0) return;
     bool self = &source == this;
+    source.settle();
+    if (queue_ && !self) {
+        beforeRecord();
+        queue_->copy(source, sx, sy, {dx, dy, dx + w, dy + h}, mergeAlpha);
+        ++version_;
+        return;
+    }
+    beforeWrite();
     std::vector<uint32_t> tmp;
     const uint32_t* src = source.pixels_.data();
     int32_t srcStride = source.width_;
@@ -109,15 +177,15 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
         srcStride = w;
         sx = sy = 0;
     }
+    const uint32_t srcFill = source.transparent_ ? 0 : 0xFF000000u;
+    const uint32_t dstFill = transparent_ ? 0 : 0xFF000000u;
     for (int32_t y = 0; y < h; ++y) {
         const uint32_t* s = src + size_t(sy + y) * srcStride + sx;
         uint32_t* d = pixels_.data() + size_t(dy + y) * width_ + dx;
-        for (int32_t x = 0; x < w; ++x) {
-            uint32_t p = s[x];
-            if (!source.transparent_) p |= 0xFF000000u;
-            if (mergeAlpha) p = blendOver(d[x], p);
-            if (!transparent_) p |= 0xFF000000u;
-            d[x] = p;
+        if (mergeAlpha) {
+            overRow(d, s, w, srcFill, dstFill);
+        } else {
+            copyRow(d, s, w, srcFill, dstFill);
         }
     }
     ++version_;
@@ -125,12 +193,15 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
     if (disposed_) return nullptr;
+    settle();
     auto b = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
     b->pixels_ = pixels_;
     return b;
 }
 
 void BitmapData::dispose() {
+    if (readers_ > 0) BlitQueue::runAll();
+    if (queue_) queue_->discard();
     disposed_ = true;
     pixels_.clear();
     pixels_.shrink_to_fit();
@@ -152,13 +223,24 @@ Compose composeOf(const ColorTransform* ct, BlendMode blend, const Rectangle* cl
 
 void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const ColorTransform* colorTransform,
                       BlendMode blendMode, const Rectangle* clipRect, bool smoothing) {
-    drawImage(*this, source, {0, 0, source.width_, source.height_}, matrix ? *matrix : Matrix(),
-              composeOf(colorTransform, blendMode, clipRect), smoothing);
+    const PixelRect all{0, 0, source.width_, source.height_};
+    const Compose compose = composeOf(colorTransform, blendMode, clipRect);
+    if (queue_ && &source != this) {
+        beforeRecord();
+        DrawPlan plan;
+        if (planDraw(*this, source, all, matrix ? *matrix : Matrix(), compose, smoothing, plan)) {
+            queue_->draw(source, plan);
+            ++version_;
+        }
+        return;
+    }
+    drawImage(*this, source, all, matrix ? *matrix : Matrix(), compose, smoothing);
 }
 
 void BitmapData::draw(DisplayObject& source, const Matrix* matrix, const ColorTransform* colorTransform,
                       BlendMode blendMode, const Rectangle* clipRect, bool smoothing) {
     if (disposed_) return;
+    beforeWrite();
     SoftwareRenderer r(*this, composeOf(colorTransform, blendMode, clipRect), smoothing);
     r.drawRoot(source, matrix ? *matrix : Matrix());
 }
@@ -167,6 +249,7 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& tra
     if (disposed_) return;
     PixelRect area = PixelRect::fromRectangle(rect).intersect({0, 0, width_, height_});
     if (area.empty()) return;
+    beforeWrite();
     for (int32_t y = area.y0; y < area.y1; ++y) {
         uint32_t* row = pixels_.data() + size_t(y) * width_;
         for (int32_t x = area.x0; x < area.x1; ++x) {

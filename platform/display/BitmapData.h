@@ -15,10 +15,16 @@
 
 namespace platform {
 
+class BlitQueue;
+
 class BitmapData : public Object {
 public:
     // Sizes below 1 are rejected with "Invalid BitmapData size".
     BitmapData(int32_t width, int32_t height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+    ~BitmapData() override;
+    // A copy has the pixels drawn so far and is not deferred.
+    BitmapData(const BitmapData& other);
+    BitmapData& operator=(const BitmapData& other);
 
     int32_t get_width() const { return width_; }
     int32_t get_height() const { return height_; }
@@ -46,20 +52,36 @@ public:
     // Drawing through a matrix (null: identity) with a colour transform (null: none), a blend
     // mode, a clip rectangle in this bitmap's pixels (null: none) and smoothing (bilinear; off
     // samples the nearest texel). A target pixel is drawn when its centre maps into the source.
-    void draw(const BitmapData& source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
-              BlendMode blendMode = BlendMode::NORMAL, const Rectangle* clipRect = nullptr, bool smoothing = false);
+    void draw(const BitmapData& source, const Matrix* matrix = nullptr,
+              const ColorTransform* colorTransform = nullptr, BlendMode blendMode = BlendMode::NORMAL,
+              const Rectangle* clipRect = nullptr, bool smoothing = false);
     // A display object with its children: its Graphics (vector shapes and tiles) for a sprite,
     // its bitmap for a Bitmap. The object's own transform, alpha and visibility are not used.
-    void draw(DisplayObject& source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
-              BlendMode blendMode = BlendMode::NORMAL, const Rectangle* clipRect = nullptr, bool smoothing = false);
+    void draw(DisplayObject& source, const Matrix* matrix = nullptr,
+              const ColorTransform* colorTransform = nullptr, BlendMode blendMode = BlendMode::NORMAL,
+              const Rectangle* clipRect = nullptr, bool smoothing = false);
     // channel' = clamp(channel * multiplier + offset) over the part of rect inside the bitmap.
     void colorTransform(const Rectangle& rect, const ColorTransform& transform);
 
     void lock() {}
     void unlock() {}
 
-    const uint32_t* data() const { return pixels_.data(); }
-    uint32_t* data() { return pixels_.data(); }
+    // A deferred bitmap records fillRect, copyPixels and draw of a bitmap instead of drawing at
+    // once, and draws what it recorded, split over the machine's cores, when its pixels are next
+    // read or written any other way: the pixels are those that drawing at once gives. Meant for
+    // a screen buffer that a frame draws thousands of pictures into. Bitmaps that recorded
+    // drawing reads are drawn first whenever they are about to change.
+    void set_deferred(bool on);
+    bool get_deferred() const { return queue_ != nullptr; }
+
+    const uint32_t* data() const {
+        settle();
+        return pixels_.data();
+    }
+    uint32_t* data() {
+        beforeWrite();
+        return pixels_.data();
+    }
     // Marks the pixels changed after a write through data().
     void touch() { ++version_; }
     uint64_t version() const { return version_; }
@@ -68,12 +90,29 @@ public:
     static uint32_t blendOver(uint32_t dst, uint32_t src);
 
 private:
+    friend class BlitQueue;
+    // Draws what this bitmap has recorded.
+    void settle() const {
+        if (queue_) settleRecorded();
+    }
+    void settleRecorded() const;
+    // Before a change that is not recorded: this bitmap's recorded drawing, and the recorded
+    // drawing of every bitmap that reads this one, are drawn.
+    void beforeWrite() {
+        if (queue_ || readers_ > 0) beforeWriteSlow();
+    }
+    void beforeWriteSlow();
+    // Before recording drawing into this bitmap: the bitmaps whose recorded drawing reads it.
+    void beforeRecord();
+
     int32_t width_;
     int32_t height_;
     bool transparent_;
     bool disposed_ = false;
     uint64_t version_ = 1;
     std::vector<uint32_t> pixels_;
+    std::unique_ptr<BlitQueue> queue_;  // only while deferred
+    mutable int32_t readers_ = 0;       // recorded drawing of deferred bitmaps that reads this one
 };
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include "platform/gl/GLCheck.h"
-#include "platform/pixels/Argb.h"
+#include "platform/pixels/BlitRows.h"
 
 namespace platform::gl {
 
@@ -50,16 +50,9 @@ void TextureCache::upload(Entry& e, const BitmapData& bitmap) {
     const int32_t w = bitmap.get_width();
     const int32_t h = bitmap.get_height();
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-    scratch_.resize(n * 4);
-    const uint32_t* src = bitmap.data();
+    scratch_.resize(n);
     // Premultiplied, so that linear filtering mixes colours by their coverage.
-    for (size_t i = 0; i < n; ++i) {
-        const uint32_t p = argb::premultiply(src[i]);
-        scratch_[i * 4 + 0] = static_cast<uint8_t>(p >> 16);
-        scratch_[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
-        scratch_[i * 4 + 2] = static_cast<uint8_t>(p);
-        scratch_[i * 4 + 3] = static_cast<uint8_t>(p >> 24);
-    }
+    premultipliedRgbaRow(scratch_.data(), bitmap.data(), static_cast<int32_t>(n));
 
     KES_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 4));
     if (e.texture == 0) {

@@ -43,7 +43,7 @@ private:
 
     std::unordered_map<const BitmapData*, Entry> entries_;
     std::unordered_map<uint32_t, bool> smooth_;  // current filtering by texture
-    std::vector<uint8_t> scratch_;
+    std::vector<uint32_t> scratch_;              // RGBA bytes of the upload
     int32_t maxSize_ = 0;
     int64_t uploads_ = 0;
 };

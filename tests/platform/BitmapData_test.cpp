@@ -286,4 +286,13 @@ TEST(BitmapDataDraw, DisplayObjectDrawsWithoutItsOwnTransform) {
     EXPECT_EQ(single->getPixel32(3, 0), 0u);
 }
 
+TEST(BitmapDataFill, RectanglesOutsideTheBitmapChangeNothing) {
+    const Rectangle outside[] = {{-20, 2, 13, 4}, {40, 2, 5, 4}, {2, -9, 4, 5}, {2, 30, 4, 5}, {-5, -5, 3, 3}};
+    for (const Rectangle& r : outside) {
+        auto b = solid(16, 16, 0xFF123456);
+        b->fillRect(r, 0xFFFFFFFF);
+        for (int i = 0; i < 16 * 16; ++i) ASSERT_EQ(b->data()[i], 0xFF123456u) << r.x << "," << r.y;
+    }
+}
+
 }  // namespace
