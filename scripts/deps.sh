@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libbox2d-dev libfreetype-dev libcairo2-dev libpng-dev libpugixml-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev xvfb xauth xdotool x11-utils
+  libx11-dev xvfb xauth xdotool x11-utils python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/display/SoftwareRenderer.h"
+#include "platform/pixels/SoftwareRenderer.h"
 #include "platform/pixels/BlitQueue.h"
 #include "platform/pixels/BlitRows.h"
 #include "platform/pixels/ImageDraw.h"

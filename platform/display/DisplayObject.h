@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/display/BlendMode.h"
 #include "platform/display/Renderer.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/geom/Matrix.h"
@@ -15,9 +16,6 @@ namespace platform {
 
 class DisplayObjectContainer;
 class Stage;
-
-enum class BlendMode { NORMAL, ADD, MULTIPLY, SCREEN, SUBTRACT, DIFFERENCE, INVERT, ALPHA, ERASE, LAYER,
-                       LIGHTEN, DARKEN, OVERLAY, HARDLIGHT };
 
 class DisplayObject : public EventDispatcher {
 public:

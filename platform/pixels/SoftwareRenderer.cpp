@@ -1,4 +1,4 @@
-#include "platform/display/SoftwareRenderer.h"
+#include "platform/pixels/SoftwareRenderer.h"
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"
