@@ -1,7 +1,8 @@
 #pragma once
 // The renderer's frame geometry: one vertex array, one 16-bit index array and the list of draw
 // calls over them. Consecutive pieces with the same texture, blend and filtering share a call.
-// Bitmaps add quads; tile batches add their own vertices and indices the same way.
+// Bitmaps add quads; tile batches add their own vertices and indices the same way. A call knows
+// whether any of its vertices changes the texel's colour, so that untinted ones can skip that.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,7 @@ struct DrawCall {
     bool smooth;
     uint32_t first;  // first index
     uint32_t count;  // number of indices
+    bool tinted;     // some vertex has a colour multiplier other than 1
 };
 
 class DrawBatch {

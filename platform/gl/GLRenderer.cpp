@@ -54,6 +54,35 @@ void main() {
 }
 )";
 
+// The same without the colour: for draws whose every vertex leaves the texel as it is (the
+// clamp above changes nothing then, as premultiplied colours never exceed their alpha).
+const char* const PLAIN_VERTEX_SHADER = R"(
+attribute vec2 aPos;
+attribute vec2 aUV;
+uniform vec2 uScale;
+varying vec2 vUV;
+void main() {
+    vUV = aUV;
+    gl_Position = vec4(aPos.x * uScale.x - 1.0, 1.0 - aPos.y * uScale.y, 0.0, 1.0);
+}
+)";
+
+const char* const PLAIN_FRAGMENT_SHADER = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D uTexture;
+varying vec2 vUV;
+void main() {
+    gl_FragColor = texture2D(uTexture, vUV);
+}
+)";
+
+// 170 quads of six indices.
+constexpr uint32_t PIECE_INDICES = 1020;
+
 GLuint compile(GLenum kind, const char* source) {
     GLuint s = glCreateShader(kind);
     KES_GL(glShaderSource(s, 1, &source, nullptr));
@@ -74,10 +103,28 @@ double snap(double v) { return std::floor(v + 0.5); }
 }  // namespace
 
 GLRenderer::GLRenderer() {
-    GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
+    coloured_ = Program::build(VERTEX_SHADER, FRAGMENT_SHADER);
+    try {
+        plain_ = Program::build(PLAIN_VERTEX_SHADER, PLAIN_FRAGMENT_SHADER);
+    } catch (...) {
+        KES_GL(glDeleteProgram(coloured_.id));
+        throw;
+    }
+
+    GLuint buffers[2] = {0, 0};
+    KES_GL(glGenBuffers(2, buffers));
+    vertexBuffer_ = buffers[0];
+    indexBuffer_ = buffers[1];
+    GLint maxAttribs = 0;
+    KES_GL(glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &maxAttribs));
+    if (maxAttribs > 0) maxAttribs_ = maxAttribs;
+}
+
+GLRenderer::Program GLRenderer::Program::build(const char* vertexSource, const char* fragmentSource) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
     GLuint fs = 0;
     try {
-        fs = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+        fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
     } catch (...) {
         KES_GL(glDeleteShader(vs));
         throw;
@@ -99,24 +146,22 @@ GLRenderer::GLRenderer() {
         KES_GL(glDeleteProgram(p));
         throw std::runtime_error(std::string("Renderer shader does not link: ") + log);
     }
-    program_ = p;
-    scaleLocation_ = glGetUniformLocation(p, "uScale");
-    textureLocation_ = glGetUniformLocation(p, "uTexture");
+    return Program{p, glGetUniformLocation(p, "uScale"), glGetUniformLocation(p, "uTexture")};
+}
 
-    GLuint buffers[2] = {0, 0};
-    KES_GL(glGenBuffers(2, buffers));
-    vertexBuffer_ = buffers[0];
-    indexBuffer_ = buffers[1];
-    GLint maxAttribs = 0;
-    KES_GL(glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &maxAttribs));
-    if (maxAttribs > 0) maxAttribs_ = maxAttribs;
+void GLRenderer::useProgram(bool tinted) {
+    const Program& p = tinted ? coloured_ : plain_;
+    if (p.id == currentProgram_) return;
+    KES_GL(glUseProgram(p.id));
+    currentProgram_ = p.id;
 }
 
 GLRenderer::~GLRenderer() {
     textures_.clear();
     GLuint buffers[2] = {vertexBuffer_, indexBuffer_};
     KES_GL(glDeleteBuffers(2, buffers));
-    KES_GL(glDeleteProgram(program_));
+    KES_GL(glDeleteProgram(coloured_.id));
+    KES_GL(glDeleteProgram(plain_.id));
 }
 
 void GLRenderer::render(Stage& stage, int32_t viewportWidth, int32_t viewportHeight) {
@@ -163,12 +208,15 @@ void GLRenderer::bindState() {
     KES_GL(glDisable(GL_CULL_FACE));
     KES_GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
     KES_GL(glEnable(GL_BLEND));
-    KES_GL(glUseProgram(program_));
     KES_GL(glActiveTexture(GL_TEXTURE0));
-    KES_GL(glUniform1i(textureLocation_, 0));
     const float sx = stageWidth_ > 0 ? static_cast<float>(2.0 / stageWidth_) : 0.0f;
     const float sy = stageHeight_ > 0 ? static_cast<float>(2.0 / stageHeight_) : 0.0f;
-    KES_GL(glUniform2f(scaleLocation_, sx, sy));
+    for (const Program* p : {&plain_, &coloured_}) {
+        KES_GL(glUseProgram(p->id));
+        KES_GL(glUniform1i(p->textureLocation, 0));
+        KES_GL(glUniform2f(p->scaleLocation, sx, sy));
+    }
+    currentProgram_ = coloured_.id;
     KES_GL(glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_));
     KES_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_));
     for (GLint i = 0; i < maxAttribs_; ++i) {
@@ -218,8 +266,8 @@ void GLRenderer::flush() {
     KES_GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(BatchVertex)), v.data(),
                         GL_STREAM_DRAW));
     KES_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_));
-    KES_GL(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
-                        GL_STREAM_DRAW));
+    KES_GL(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)),
+                        idx.data(), GL_STREAM_DRAW));
     bool haveBlend = false;
     BlendMode blend = BlendMode::NORMAL;
     for (const DrawCall& call : batch_.calls()) {
@@ -229,8 +277,15 @@ void GLRenderer::flush() {
             haveBlend = true;
         }
         textures_.bindWithFilter(call.texture, call.smooth);
-        KES_GL(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.count), GL_UNSIGNED_SHORT,
-                              reinterpret_cast<const void*>(static_cast<uintptr_t>(call.first) * sizeof(uint16_t))));
+        useProgram(call.tinted);
+        // The GL gets a long call in pieces of at most PIECE_INDICES: software rasterisers keep
+        // their fast path for screen-aligned rectangles only on pieces of whole quads that short.
+        for (uint32_t done = 0; done < call.count; done += PIECE_INDICES) {
+            const uint32_t n = std::min(PIECE_INDICES, call.count - done);
+            KES_GL(glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(n), GL_UNSIGNED_SHORT,
+                reinterpret_cast<const void*>(static_cast<uintptr_t>(call.first + done) * sizeof(uint16_t))));
+        }
         ++drawCalls_;
     }
     batch_.clear();
@@ -256,10 +311,17 @@ void GLRenderer::drawBitmap(Bitmap& bitmap, const RenderState& state) {
     }
     auto corner = [&](double x, double y, float u, float v) {
         const float a = static_cast<float>(state.alpha > 1 ? 1 : state.alpha);
-        return BatchVertex{static_cast<float>(m.a * x + m.c * y + tx), static_cast<float>(m.b * x + m.d * y + ty),
-                           u, v, 1.0f, 1.0f, 1.0f, a};
+        return BatchVertex{static_cast<float>(m.a * x + m.c * y + tx),
+                           static_cast<float>(m.b * x + m.d * y + ty),
+                           u,
+                           v,
+                           1.0f,
+                           1.0f,
+                           1.0f,
+                           a};
     };
-    const BatchVertex quad[4] = {corner(0, 0, 0, 0), corner(w, 0, 1, 0), corner(w, h, 1, 1), corner(0, h, 0, 1)};
+    const BatchVertex quad[4] = {corner(0, 0, 0, 0), corner(w, 0, 1, 0), corner(w, h, 1, 1),
+                                 corner(0, h, 0, 1)};
     batch_.addQuad(texture, bitmap.blendMode, bitmap.smoothing, quad);
 }
 
@@ -285,10 +347,17 @@ void GLRenderer::drawText(TextField& field, const RenderState& state) {
     }
     const float a = static_cast<float>(state.alpha > 1 ? 1 : state.alpha);
     auto corner = [&](double x, double y, float u, float v) {
-        return BatchVertex{static_cast<float>(m.a * x + m.c * y + tx), static_cast<float>(m.b * x + m.d * y + ty),
-                           u, v, 1.0f, 1.0f, 1.0f, a};
+        return BatchVertex{static_cast<float>(m.a * x + m.c * y + tx),
+                           static_cast<float>(m.b * x + m.d * y + ty),
+                           u,
+                           v,
+                           1.0f,
+                           1.0f,
+                           1.0f,
+                           a};
     };
-    const BatchVertex quad[4] = {corner(0, 0, 0, 0), corner(w, 0, 1, 0), corner(w, h, 1, 1), corner(0, h, 0, 1)};
+    const BatchVertex quad[4] = {corner(0, 0, 0, 0), corner(w, 0, 1, 0), corner(w, h, 1, 1),
+                                 corner(0, h, 0, 1)};
     batch_.addQuad(texture, field.blendMode, false, quad);
 }
 
