@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/DisplayObjectContainer.h"
 
@@ -52,13 +53,19 @@ public:
     // The mouse in stage pixels, kept by the application's input handling.
     double stageMouseX() const { return mouseX_; }
     double stageMouseY() const { return mouseY_; }
-    void setMousePosition(double x, double y) { mouseX_ = x; mouseY_ = y; }
+    void setMousePosition(double x, double y) {
+        mouseX_ = x;
+        mouseY_ = y;
+    }
 
     // Called by the application when the window's pixel size changed: stores the size and
     // dispatches "resize".
     void windowResized(int32_t width, int32_t height);
     // Only stores the size (no event).
-    void setSize(int32_t width, int32_t height) { width_ = width; height_ = height; }
+    void setSize(int32_t width, int32_t height) {
+        width_ = width;
+        height_ = height;
+    }
 
     // Sends "enterFrame" to every object on the display list (a snapshot taken first).
     void broadcastEnterFrame();
@@ -78,6 +85,8 @@ private:
     double mouseX_ = 0;
     double mouseY_ = 0;
     StageHost* host_ = nullptr;
+    // The display list gathered by broadcastEnterFrame, kept between frames for its capacity.
+    std::vector<std::shared_ptr<DisplayObject>> enterFrameList_;
 };
 
 }  // namespace platform
