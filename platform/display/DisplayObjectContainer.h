@@ -33,6 +33,8 @@ public:
 
 protected:
     void setStageRecursive(Stage* stage) override;
+    // Draws the children in index order with the given state; the list may change meanwhile.
+    void renderChildren(Renderer& r, const RenderState& state);
 
 private:
     std::vector<std::shared_ptr<DisplayObject>> children_;
