@@ -111,10 +111,19 @@ GLRenderer::GLRenderer() {
         throw;
     }
 
-    GLuint buffers[2] = {0, 0};
-    KES_GL(glGenBuffers(2, buffers));
+    GLuint buffers[3] = {0, 0, 0};
+    KES_GL(glGenBuffers(3, buffers));
     vertexBuffer_ = buffers[0];
     indexBuffer_ = buffers[1];
+    quadIndexBuffer_ = buffers[2];
+    // The indices of one piece of quads, drawn from wherever the piece's vertices start.
+    std::vector<uint16_t> quads;
+    for (uint32_t q = 0; q < PIECE_INDICES / 6; ++q) {
+        for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) quads.push_back(static_cast<uint16_t>(q * 4 + k));
+    }
+    KES_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_));
+    KES_GL(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(uint16_t)),
+                        quads.data(), GL_STATIC_DRAW));
     GLint maxAttribs = 0;
     KES_GL(glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &maxAttribs));
     if (maxAttribs > 0) maxAttribs_ = maxAttribs;
@@ -158,8 +167,8 @@ void GLRenderer::useProgram(bool tinted) {
 
 GLRenderer::~GLRenderer() {
     textures_.clear();
-    GLuint buffers[2] = {vertexBuffer_, indexBuffer_};
-    KES_GL(glDeleteBuffers(2, buffers));
+    GLuint buffers[3] = {vertexBuffer_, indexBuffer_, quadIndexBuffer_};
+    KES_GL(glDeleteBuffers(3, buffers));
     KES_GL(glDeleteProgram(coloured_.id));
     KES_GL(glDeleteProgram(plain_.id));
 }
@@ -227,13 +236,18 @@ void GLRenderer::bindState() {
             KES_GL(glDisableVertexAttribArray(i));
         }
     }
+    setVertexPointers(0);
+}
+
+void GLRenderer::setVertexPointers(size_t firstVertex) {
     const GLsizei stride = sizeof(BatchVertex);
+    const uintptr_t base = firstVertex * sizeof(BatchVertex);
     KES_GL(glVertexAttribPointer(ATTR_POS, 2, GL_FLOAT, GL_FALSE, stride,
-                                 reinterpret_cast<const void*>(offsetof(BatchVertex, x))));
+                                 reinterpret_cast<const void*>(base + offsetof(BatchVertex, x))));
     KES_GL(glVertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, stride,
-                                 reinterpret_cast<const void*>(offsetof(BatchVertex, u))));
+                                 reinterpret_cast<const void*>(base + offsetof(BatchVertex, u))));
     KES_GL(glVertexAttribPointer(ATTR_COLOR, 4, GL_FLOAT, GL_FALSE, stride,
-                                 reinterpret_cast<const void*>(offsetof(BatchVertex, r))));
+                                 reinterpret_cast<const void*>(base + offsetof(BatchVertex, r))));
 }
 
 void GLRenderer::applyBlend(BlendMode mode) {
@@ -265,9 +279,16 @@ void GLRenderer::flush() {
     KES_GL(glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_));
     KES_GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(BatchVertex)), v.data(),
                         GL_STREAM_DRAW));
-    KES_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_));
-    KES_GL(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)),
-                        idx.data(), GL_STREAM_DRAW));
+    // A batch of quads needs no indices of its own: each piece is drawn with the same ones
+    // from its first vertex on.
+    const bool quads = batch_.quadsOnly();
+    if (quads) {
+        KES_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_));
+    } else {
+        KES_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_));
+        KES_GL(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)),
+                            idx.data(), GL_STREAM_DRAW));
+    }
     bool haveBlend = false;
     BlendMode blend = BlendMode::NORMAL;
     for (const DrawCall& call : batch_.calls()) {
@@ -282,12 +303,18 @@ void GLRenderer::flush() {
         // their fast path for screen-aligned rectangles only on pieces of whole quads that short.
         for (uint32_t done = 0; done < call.count; done += PIECE_INDICES) {
             const uint32_t n = std::min(PIECE_INDICES, call.count - done);
-            KES_GL(glDrawElements(
-                GL_TRIANGLES, static_cast<GLsizei>(n), GL_UNSIGNED_SHORT,
-                reinterpret_cast<const void*>(static_cast<uintptr_t>(call.first + done) * sizeof(uint16_t))));
+            if (quads) {
+                setVertexPointers((call.first + done) / 6 * 4);
+                KES_GL(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n), GL_UNSIGNED_SHORT, nullptr));
+            } else {
+                KES_GL(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n), GL_UNSIGNED_SHORT,
+                                      reinterpret_cast<const void*>(
+                                          static_cast<uintptr_t>(call.first + done) * sizeof(uint16_t))));
+            }
         }
         ++drawCalls_;
     }
+    if (quads) setVertexPointers(0);
     batch_.clear();
 }
 
@@ -456,8 +483,11 @@ void GLRenderer::addTiles(const TileBatch& tiles, const Matrix& m, float alpha, 
         const size_t room = (DrawBatch::MAX_VERTICES - batch_.vertices().size()) / 4;
         const size_t n = std::min({tileCount - done, room, maxTilesPerPiece});
         tileVertices_.resize(n * 4);
+        bool tinted = false;
         for (size_t i = 0; i < n * 4; ++i) {
             const TileVertex& t = tiles.vertices[done * 4 + i];
+            const float a = t.a * alpha;
+            tinted = tinted || !(t.r == 1.0f && t.g == 1.0f && t.b == 1.0f && a == 1.0f);
             tileVertices_[i] = BatchVertex{static_cast<float>(m.a * t.x + m.c * t.y + m.tx),
                                            static_cast<float>(m.b * t.x + m.d * t.y + m.ty),
                                            t.u * su,
@@ -465,15 +495,9 @@ void GLRenderer::addTiles(const TileBatch& tiles, const Matrix& m, float alpha, 
                                            t.r,
                                            t.g,
                                            t.b,
-                                           t.a * alpha};
+                                           a};
         }
-        if (tileIndices_.size() < n * 6) {
-            static constexpr uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
-            for (size_t q = tileIndices_.size() / 6; q < n; ++q) {
-                for (uint16_t k : quad) tileIndices_.push_back(static_cast<uint16_t>(q * 4 + k));
-            }
-        }
-        batch_.add(texture, blend, tiles.smooth, tileVertices_.data(), n * 4, tileIndices_.data(), n * 6);
+        batch_.addQuads(texture, blend, tiles.smooth, tileVertices_.data(), n, tinted);
         done += n;
     }
 }

@@ -54,6 +54,8 @@ public:
 private:
     // Puts the renderer's program, blending, buffers, texture unit and viewport in place.
     void bindState();
+    // Points the vertex attributes at the vertex buffer from that vertex on.
+    void setVertexPointers(size_t firstVertex);
     void applyBlend(BlendMode mode);
     void addTiles(const TileBatch& batch, const Matrix& world, float alpha, BlendMode spriteBlend);
     void addLayer(const VectorLayer& layer, float alpha, BlendMode blend);
@@ -87,6 +89,7 @@ private:
     uint32_t currentProgram_ = 0;
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
+    uint32_t quadIndexBuffer_ = 0;  // static: the indices of one piece of quads
     int32_t maxAttribs_ = 8;
     int32_t viewportWidth_ = 0;
     int32_t viewportHeight_ = 0;
@@ -100,7 +103,6 @@ private:
     int64_t drawCalls_ = 0;
     int64_t vectorRasters_ = 0;
     std::vector<BatchVertex> tileVertices_;  // scratch of addTiles
-    std::vector<uint16_t> tileIndices_;      // 0-1-2 0-2-3 per tile, grown on demand
 };
 
 }  // namespace platform::gl
