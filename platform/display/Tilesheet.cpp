@@ -52,17 +52,24 @@ void Tilesheet::appendVertices(std::vector<TileVertex>& out, std::span<const dou
     for (size_t at = 0; at + len <= n; at += len) {
         const double* p = data.data() + at;
         double x = *p++, y = *p++;
-        Rectangle rect;
-        Point centre;
+        // Plain numbers, not geometry objects: this runs for every tile of every frame.
+        double rx, ry, rw, rh, cx = 0, cy = 0;
         if (flags & TILE_RECT) {
-            rect = Rectangle(p[0], p[1], p[2], p[3]);
+            rx = p[0];
+            ry = p[1];
+            rw = p[2];
+            rh = p[3];
             p += 4;
         } else {
             double index = *p++;
             if (!(index >= 0 && index < static_cast<double>(tiles_.size()))) continue;
             const Tile& t = tiles_[static_cast<size_t>(index)];
-            rect = t.rect;
-            centre = t.centre;
+            rx = t.rect.x;
+            ry = t.rect.y;
+            rw = t.rect.width;
+            rh = t.rect.height;
+            cx = t.centre.x;
+            cy = t.centre.y;
         }
         double a = 1, b = 0, c = 0, d = 1;
         if (flags & TILE_TRANS_2x2) {
@@ -89,22 +96,18 @@ void Tilesheet::appendVertices(std::vector<TileVertex>& out, std::span<const dou
         }
         if (flags & TILE_ALPHA) alpha = *p++;
 
-        const double us[4] = {0, rect.width, rect.width, 0};
-        const double vs[4] = {0, 0, rect.height, rect.height};
+        const double us[4] = {0, rw, rw, 0};
+        const double vs[4] = {0, 0, rh, rh};
         TileVertex quad[4];
-        bool ok = rect.width > 0 && rect.height > 0;
+        bool ok = rw > 0 && rh > 0;
         for (int k = 0; k < 4 && ok; ++k) {
-            double u = us[k] - centre.x, v = vs[k] - centre.y;
+            double u = us[k] - cx, v = vs[k] - cy;
             double px = x + a * u + c * v, py = y + b * u + d * v;
             ok = std::isfinite(px) && std::isfinite(py);
-            quad[k] = {static_cast<float>(px),
-                       static_cast<float>(py),
-                       static_cast<float>(rect.x + us[k]),
-                       static_cast<float>(rect.y + vs[k]),
-                       static_cast<float>(red),
-                       static_cast<float>(green),
-                       static_cast<float>(blue),
-                       static_cast<float>(alpha)};
+            quad[k] = {static_cast<float>(px),         static_cast<float>(py),
+                       static_cast<float>(rx + us[k]), static_cast<float>(ry + vs[k]),
+                       static_cast<float>(red),        static_cast<float>(green),
+                       static_cast<float>(blue),       static_cast<float>(alpha)};
         }
         if (!ok) continue;
         out.insert(out.end(), quad, quad + 4);
