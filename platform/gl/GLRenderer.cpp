@@ -169,6 +169,9 @@ GLRenderer::~GLRenderer() {
     textures_.clear();
     GLuint buffers[3] = {vertexBuffer_, indexBuffer_, quadIndexBuffer_};
     KES_GL(glDeleteBuffers(3, buffers));
+    if (!extraVertexBuffers_.empty()) {
+        KES_GL(glDeleteBuffers(static_cast<GLsizei>(extraVertexBuffers_.size()), extraVertexBuffers_.data()));
+    }
     KES_GL(glDeleteProgram(coloured_.id));
     KES_GL(glDeleteProgram(plain_.id));
 }
@@ -195,6 +198,7 @@ void GLRenderer::render(Stage& stage, int32_t viewportWidth, int32_t viewportHei
     stage_ = &stage;
     ++frame_;
     drawCalls_ = 0;
+    flushesThisFrame_ = 0;
     batch_.clear();
     try {
         stage.renderTree(*this, RenderState{});
@@ -276,9 +280,23 @@ void GLRenderer::flush() {
     }
     const auto& v = batch_.vertices();
     const auto& idx = batch_.indices();
-    KES_GL(glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_));
+    // Each flush of a frame fills a buffer of its own: refilling one that the frame's earlier
+    // draws still read makes a deferred renderer finish those draws first.
+    uint32_t buffer = vertexBuffer_;
+    if (flushesThisFrame_ > 0) {
+        const size_t extra = flushesThisFrame_ - 1;
+        if (extra == extraVertexBuffers_.size()) {
+            GLuint b = 0;
+            KES_GL(glGenBuffers(1, &b));
+            extraVertexBuffers_.push_back(b);
+        }
+        buffer = extraVertexBuffers_[extra];
+    }
+    ++flushesThisFrame_;
+    KES_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
     KES_GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(BatchVertex)), v.data(),
                         GL_STREAM_DRAW));
+    setVertexPointers(0);
     // A batch of quads needs no indices of its own: each piece is drawn with the same ones
     // from its first vertex on.
     const bool quads = batch_.quadsOnly();

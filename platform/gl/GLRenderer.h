@@ -87,7 +87,9 @@ private:
     Program coloured_;
     Program plain_;
     uint32_t currentProgram_ = 0;
-    uint32_t vertexBuffer_ = 0;
+    uint32_t vertexBuffer_ = 0;                 // the first flush of a frame
+    std::vector<uint32_t> extraVertexBuffers_;  // the later ones, one each
+    size_t flushesThisFrame_ = 0;
     uint32_t indexBuffer_ = 0;
     uint32_t quadIndexBuffer_ = 0;  // static: the indices of one piece of quads
     int32_t maxAttribs_ = 8;
