@@ -7,8 +7,8 @@
 // Construction has two phases, because reaching the stage calls the subclass's init and resize:
 // the constructor prepares the engine, attach() adds it to the display root. Engine::create does
 // both.
+#include <array>
 #include <cstdint>
-#include <deque>
 #include <list>
 #include <memory>
 #include <optional>
@@ -63,7 +63,26 @@ public:
 
     // The scene stack, head first (tests and the console read it).
     const std::list<std::shared_ptr<Scene>>& scenes() const { return _scenes; }
-    const std::deque<int32_t>& frameList() const { return _frameList; }
+    // The durations of the last frames in ms, oldest first: at most 10 between frames, held in a
+    // fixed ring so that frames allocate nothing.
+    class FrameList {
+    public:
+        void push_back(int32_t ms) { ms_[(first_ + size_++) % CAPACITY] = ms; }
+        void pop_front() {
+            first_ = (first_ + 1) % CAPACITY;
+            --size_;
+        }
+        int32_t front() const { return ms_[first_]; }
+        int32_t back() const { return ms_[(first_ + size_ - 1) % CAPACITY]; }
+        size_t size() const { return size_; }
+
+    private:
+        static constexpr size_t CAPACITY = 11;  // the tenth and the one just added
+        std::array<int32_t, CAPACITY> ms_{};
+        size_t first_ = 0;
+        size_t size_ = 0;
+    };
+    const FrameList& frameList() const { return _frameList; }
 
 protected:
     std::shared_ptr<Scene> _scene;
@@ -81,7 +100,7 @@ protected:
     double _systemTime = 0;
     double _frameLast = 0;
     int32_t _frameListSum = 0;
-    std::deque<int32_t> _frameList;
+    FrameList _frameList;
 
 private:
     double now();

@@ -6,8 +6,8 @@
 #include "engine/Graphic.h"
 #include "engine/Kes.h"
 #include "engine/Mask.h"
-#include "engine/graphics/atlas/AtlasData.h"
 #include "engine/Screen.h"
+#include "engine/graphics/atlas/AtlasData.h"
 #include "platform/runtime/Float.h"
 
 namespace kestrune {
@@ -35,8 +35,10 @@ bool Scene::layerVisible(int32_t layer) const {
 int32_t Scene::layerSort(int32_t a, int32_t b) const { return (b > a) - (b < a); }
 
 void Scene::update() {
+    // The list changes only in updateLists, which the engine runs outside this walk, so its
+    // entities stay alive through it: no reference is taken per entity.
     for (auto it = _update.begin(); it != _update.end();) {
-        std::shared_ptr<Entity> e = *it;
+        Entity* e = it->get();
         ++it;
         if (e->active) {
             if (e->get_hasTween()) e->updateTweens();
@@ -58,8 +60,10 @@ void Scene::render() {
         auto found = _layers.find(layer);
         if (found == _layers.end()) continue;
         EntityList& list = found->second;
+        // Moving an entity to another layer or to an end of this one keeps it alive (the lists
+        // hold it), so the walk takes no reference per entity.
         for (auto it = list.begin(); it != list.end();) {
-            std::shared_ptr<Entity> e = *it;
+            Entity* e = it->get();
             ++it;
             if (e->visible) e->render();
         }
@@ -345,7 +349,8 @@ void Scene::getAll(std::vector<std::shared_ptr<Entity>>& into) const {
 
 double Scene::largestNumber() { return Kes::get_NUMBER_MAX_VALUE(); }
 
-std::shared_ptr<Entity> Scene::collideRect(const std::string& type, double rx, double ry, double rw, double rh) {
+std::shared_ptr<Entity> Scene::collideRect(const std::string& type, double rx, double ry, double rw,
+                                           double rh) {
     auto found = _types.find(type);
     if (found == _types.end()) return nullptr;
     for (const auto& e : found->second) {
@@ -354,7 +359,8 @@ std::shared_ptr<Entity> Scene::collideRect(const std::string& type, double rx, d
     return nullptr;
 }
 
-void Scene::collideRectInto(const std::string& type, double rx, double ry, double rw, double rh, EntityArray& into) {
+void Scene::collideRectInto(const std::string& type, double rx, double ry, double rw, double rh,
+                            EntityArray& into) {
     auto found = _types.find(type);
     if (found == _types.end()) return;
     for (const auto& e : found->second) {
@@ -381,7 +387,8 @@ void Scene::collidePointInto(const std::string& type, double px, double py, Enti
     }
 }
 
-void Scene::collideCircleInto(const std::string& type, double cx, double cy, double radius, EntityArray& into) {
+void Scene::collideCircleInto(const std::string& type, double cx, double cy, double radius,
+                              EntityArray& into) {
     auto found = _types.find(type);
     if (found == _types.end()) return;
     const double r2 = radius * radius;
@@ -391,8 +398,8 @@ void Scene::collideCircleInto(const std::string& type, double cx, double cy, dou
     }
 }
 
-std::shared_ptr<Entity> Scene::collideLine(const std::string& type, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                           int32_t step, platform::Point* end) {
+std::shared_ptr<Entity> Scene::collideLine(const std::string& type, int32_t x1, int32_t y1, int32_t x2,
+                                           int32_t y2, int32_t step, platform::Point* end) {
     // Nothing of the type can be met anywhere on the line.
     if (_types.find(type) == _types.end()) {
         if (end) end->setTo(x2, y2);
@@ -448,14 +455,15 @@ std::shared_ptr<Entity> Scene::collideLine(const std::string& type, int32_t x1, 
     return nullptr;
 }
 
-std::shared_ptr<Entity> Scene::nearestToRect(const std::string& type, double rx, double ry, double rw, double rh) {
+std::shared_ptr<Entity> Scene::nearestToRect(const std::string& type, double rx, double ry, double rw,
+                                             double rh) {
     auto found = _types.find(type);
     if (found == _types.end()) return nullptr;
     double best = largestNumber();
     std::shared_ptr<Entity> nearest;
     for (const auto& n : found->second) {
-        const double d = squareRects(rx, ry, rw, rh, n->get_x() - n->originX, n->get_y() - n->originY, n->width,
-                                     n->height);
+        const double d = squareRects(rx, ry, rw, rh, n->get_x() - n->originX, n->get_y() - n->originY,
+                                     n->width, n->height);
         if (d < best) {
             best = d;
             nearest = n;
@@ -466,7 +474,8 @@ std::shared_ptr<Entity> Scene::nearestToRect(const std::string& type, double rx,
 
 std::shared_ptr<Entity> Scene::nearestToEntity(const std::string& type, const Entity& e, bool hitboxes) {
     if (hitboxes) return nearestToRect(type, e.get_x() - e.originX, e.get_y() - e.originY, e.width, e.height);
-    return nearestPosition(type, e.get_x() - e.originX, e.get_y() - e.originY, [](const Entity&) { return true; });
+    return nearestPosition(type, e.get_x() - e.originX, e.get_y() - e.originY,
+                           [](const Entity&) { return true; });
 }
 
 std::shared_ptr<Entity> Scene::nearestToPoint(const std::string& type, double px, double py, bool hitboxes) {
@@ -521,7 +530,8 @@ double Scene::squarePointRect(double px, double py, double rx, double ry, double
     return sq(px - cx) + sq(py - cy);
 }
 
-double Scene::squareRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2) {
+double Scene::squareRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2,
+                          double h2) {
     auto sq = [](double v) { return v * v; };
     if (x1 < x2 + w2 && x2 < x1 + w1) {
         if (y1 < y2 + h2 && y2 < y1 + h1) return 0;

@@ -32,12 +32,13 @@ public:
         state.world.concat(parent.world);
         state.alpha = parent.alpha * alpha;
         renderContent(r, state);
-        auto kids = children();  // a copy: render hooks may change the list
-        for (auto& c : kids) c->renderTree(r, state);
+        renderChildren(r, state);
     }
 };
 
-ScreenSprite& screenSprite(const std::shared_ptr<platform::Sprite>& s) { return static_cast<ScreenSprite&>(*s); }
+ScreenSprite& screenSprite(const std::shared_ptr<platform::Sprite>& s) {
+    return static_cast<ScreenSprite&>(*s);
+}
 
 bool bufferMode() { return Kes::renderMode == RenderMode::BUFFER; }
 
@@ -82,7 +83,8 @@ void Screen::resize() {
         // A logical size below one pixel still gets drawable (clipping) buffers.
         for (int i = 0; i < 2; ++i) {
             auto data = Kes::createBitmap(std::max(width, 1), std::max(height, 1), true);
-            _bitmap.push_back(std::make_shared<platform::Bitmap>(data, platform::PixelSnapping::NEVER, _smoothing));
+            _bitmap.push_back(
+                std::make_shared<platform::Bitmap>(data, platform::PixelSnapping::NEVER, _smoothing));
         }
         _sprite->addChild(_bitmap[0]);
         _bitmap[0]->visible = true;
@@ -264,7 +266,8 @@ int32_t Screen::get_mouseY() const { return toInt(localMouse().y); }
 std::shared_ptr<graphics::Image> Screen::capture() const {
     if (!bufferMode()) throw std::runtime_error("Screen.capture only supported with buffer rendering");
     if (static_cast<size_t>(_current) >= _bitmap.size() || !_bitmap[_current]->bitmapData) return nullptr;
-    return std::make_shared<graphics::Image>(graphics::ImageType::fromBitmapData(_bitmap[_current]->bitmapData->clone()));
+    return std::make_shared<graphics::Image>(
+        graphics::ImageType::fromBitmapData(_bitmap[_current]->bitmapData->clone()));
 }
 
 void Screen::shake(int32_t magnitude, double duration) {
@@ -277,19 +280,20 @@ void Screen::shakeStop() { _shakeTime = 0; }
 
 const platform::FieldTable* Screen::fieldTable() const {
     using ReadOnly = int32_t (Screen::*)(int32_t);
-    static const platform::FieldTable table = platform::FieldTable()
-                                                  .property("x", &Screen::get_x, &Screen::set_x)
-                                                  .property("y", &Screen::get_y, &Screen::set_y)
-                                                  .property("originX", &Screen::get_originX, &Screen::set_originX)
-                                                  .property("originY", &Screen::get_originY, &Screen::set_originY)
-                                                  .property("scaleX", &Screen::get_scaleX, &Screen::set_scaleX)
-                                                  .property("scaleY", &Screen::get_scaleY, &Screen::set_scaleY)
-                                                  .property("scale", &Screen::get_scale, &Screen::set_scale)
-                                                  .property("angle", &Screen::get_angle, &Screen::set_angle)
-                                                  .property("mouseX", &Screen::get_mouseX, ReadOnly(nullptr))
-                                                  .property("mouseY", &Screen::get_mouseY, ReadOnly(nullptr))
-                                                  .member("width", &Screen::width)
-                                                  .member("height", &Screen::height);
+    static const platform::FieldTable table =
+        platform::FieldTable()
+            .property("x", &Screen::get_x, &Screen::set_x)
+            .property("y", &Screen::get_y, &Screen::set_y)
+            .property("originX", &Screen::get_originX, &Screen::set_originX)
+            .property("originY", &Screen::get_originY, &Screen::set_originY)
+            .property("scaleX", &Screen::get_scaleX, &Screen::set_scaleX)
+            .property("scaleY", &Screen::get_scaleY, &Screen::set_scaleY)
+            .property("scale", &Screen::get_scale, &Screen::set_scale)
+            .property("angle", &Screen::get_angle, &Screen::set_angle)
+            .property("mouseX", &Screen::get_mouseX, ReadOnly(nullptr))
+            .property("mouseY", &Screen::get_mouseY, ReadOnly(nullptr))
+            .member("width", &Screen::width)
+            .member("height", &Screen::height);
     return &table;
 }
 

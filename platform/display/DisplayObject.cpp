@@ -7,6 +7,7 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
+#include "platform/runtime/ScratchCopy.h"
 
 namespace platform {
 
@@ -147,7 +148,8 @@ DisplayObject* DisplayObject::hitTarget(double sx, double sy, const Matrix& pare
 bool DisplayObject::dispatchEvent(Event& event) {
     auto keepAlive = weak_from_this().lock();
     // Parent first. Held strongly: a listener may take an object of the path off the list.
-    std::vector<std::shared_ptr<Object>> path;
+    ScratchCopy<std::shared_ptr<Object>> ancestors;
+    std::vector<std::shared_ptr<Object>>& path = ancestors.list();
     for (DisplayObject* p = parent_; p; p = p->parent_) path.push_back(p->weak_from_this().lock());
     event.target = this;
     event.eventPhase = Event::Phase::Capturing;

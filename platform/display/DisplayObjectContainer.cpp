@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "platform/display/Stage.h"
+#include "platform/runtime/ScratchCopy.h"
 
 namespace platform {
 
 namespace {
-void collectSubtree(const std::shared_ptr<DisplayObject>& root, std::vector<std::shared_ptr<DisplayObject>>& out) {
+void collectSubtree(const std::shared_ptr<DisplayObject>& root,
+                    std::vector<std::shared_ptr<DisplayObject>>& out) {
     out.push_back(root);
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(root.get())) {
         for (auto& ch : c->children()) collectSubtree(ch, out);
@@ -51,7 +53,8 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(std::shared_pt
     return child;
 }
 
-std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(const std::shared_ptr<DisplayObject>& child) {
+std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(
+    const std::shared_ptr<DisplayObject>& child) {
     return removeChild(child.get());
 }
 
@@ -112,8 +115,8 @@ void DisplayObjectContainer::setChildIndex(const std::shared_ptr<DisplayObject>&
 
 void DisplayObjectContainer::renderChildren(Renderer& r, const RenderState& state) {
     // A copy: render hooks may change the list.
-    auto kids = children_;
-    for (auto& c : kids) c->renderTree(r, state);
+    const ScratchCopy<std::shared_ptr<DisplayObject>> kids(children_);
+    for (const auto& c : kids.list()) c->renderTree(r, state);
 }
 
 void DisplayObjectContainer::setStageRecursive(Stage* stage) {

@@ -18,23 +18,34 @@ void Graphics::add(Command c) {
 }
 
 void Graphics::clear() {
+    // Last batch first, so that the next frame's first batch gets this frame's first one's room.
+    for (auto it = commands_.rbegin(); it != commands_.rend(); ++it) {
+        if (auto* tiles = std::get_if<Tiles>(&*it)) {
+            tiles->batch.vertices.clear();
+            spareTiles_.push_back(std::move(tiles->batch.vertices));
+        }
+    }
     commands_.clear();
     ++version_;
 }
 
-void Graphics::lineStyle(double thickness, uint32_t color, double alpha, bool pixelHinting, LineScaleMode scaleMode,
-                         CapsStyle caps, JointStyle joints, double miterLimit) {
+void Graphics::lineStyle(double thickness, uint32_t color, double alpha, bool pixelHinting,
+                         LineScaleMode scaleMode, CapsStyle caps, JointStyle joints, double miterLimit) {
     if (std::isnan(thickness)) {
         add(NoLine{});
         return;
     }
-    add(LineStyle{std::clamp(thickness, 0.0, 255.0), color & 0xFFFFFF, clampAlpha(alpha), pixelHinting, scaleMode,
-                  caps, joints, std::isfinite(miterLimit) ? std::clamp(miterLimit, 1.0, 255.0) : 3.0});
+    add(LineStyle{std::clamp(thickness, 0.0, 255.0), color & 0xFFFFFF, clampAlpha(alpha), pixelHinting,
+                  scaleMode, caps, joints,
+                  std::isfinite(miterLimit) ? std::clamp(miterLimit, 1.0, 255.0) : 3.0});
 }
 
-void Graphics::beginFill(uint32_t color, double alpha) { add(SolidFill{color & 0xFFFFFF, clampAlpha(alpha)}); }
+void Graphics::beginFill(uint32_t color, double alpha) {
+    add(SolidFill{color & 0xFFFFFF, clampAlpha(alpha)});
+}
 
-void Graphics::beginBitmapFill(std::shared_ptr<BitmapData> bitmap, const Matrix* matrix, bool repeat, bool smooth) {
+void Graphics::beginBitmapFill(std::shared_ptr<BitmapData> bitmap, const Matrix* matrix, bool repeat,
+                               bool smooth) {
     if (!bitmap) {
         add(EndFill{});
         return;
@@ -100,8 +111,19 @@ std::optional<Rectangle> Graphics::bounds() const {
 }
 
 void Graphics::appendTiles(TileBatch batch) {
-    if (batch.vertices.empty() || !batch.texture) return;
+    if (batch.vertices.empty() || !batch.texture) {
+        batch.vertices.clear();
+        spareTiles_.push_back(std::move(batch.vertices));
+        return;
+    }
     add(Tiles{std::move(batch)});
+}
+
+std::vector<TileVertex> Graphics::takeTileVertices() {
+    if (spareTiles_.empty()) return {};
+    std::vector<TileVertex> v = std::move(spareTiles_.back());
+    spareTiles_.pop_back();
+    return v;
 }
 
 }  // namespace platform

@@ -46,19 +46,27 @@ public:
         bool smooth;
     };
     struct EndFill {};
-    struct MoveTo { double x, y; };
-    struct LineTo { double x, y; };
-    struct CurveTo { double cx, cy, x, y; };  // quadratic, control point first
+    struct MoveTo {
+        double x, y;
+    };
+    struct LineTo {
+        double x, y;
+    };
+    struct CurveTo {
+        double cx, cy, x, y;
+    };  // quadratic, control point first
     enum class ShapeKind { Rect, RoundRect, Ellipse };
     struct Shape {
         ShapeKind kind;
         double x, y, width, height;
         double ellipseWidth = 0, ellipseHeight = 0;  // corner ellipse of a RoundRect
     };
-    struct Tiles { TileBatch batch; };
+    struct Tiles {
+        TileBatch batch;
+    };
 
-    using Command = std::variant<LineStyle, NoLine, SolidFill, BitmapFill, EndFill, MoveTo, LineTo, CurveTo, Shape,
-                                 Tiles>;
+    using Command = std::variant<LineStyle, NoLine, SolidFill, BitmapFill, EndFill, MoveTo, LineTo, CurveTo,
+                                 Shape, Tiles>;
 
     static constexpr double kNoThickness = std::numeric_limits<double>::quiet_NaN();
 
@@ -66,13 +74,14 @@ public:
     void clear();
     // A thickness of NaN (the default) means no line. Colours keep their low 24 bits; alpha is
     // clamped to 0..1.
-    void lineStyle(double thickness = kNoThickness, uint32_t color = 0, double alpha = 1, bool pixelHinting = false,
-                   LineScaleMode scaleMode = LineScaleMode::NORMAL, CapsStyle caps = CapsStyle::ROUND,
-                   JointStyle joints = JointStyle::ROUND, double miterLimit = 3);
+    void lineStyle(double thickness = kNoThickness, uint32_t color = 0, double alpha = 1,
+                   bool pixelHinting = false, LineScaleMode scaleMode = LineScaleMode::NORMAL,
+                   CapsStyle caps = CapsStyle::ROUND, JointStyle joints = JointStyle::ROUND,
+                   double miterLimit = 3);
     void beginFill(uint32_t color = 0, double alpha = 1);
     // matrix null: the bitmap's pixels map one to one onto shape space.
-    void beginBitmapFill(std::shared_ptr<BitmapData> bitmap, const Matrix* matrix = nullptr, bool repeat = true,
-                         bool smooth = false);
+    void beginBitmapFill(std::shared_ptr<BitmapData> bitmap, const Matrix* matrix = nullptr,
+                         bool repeat = true, bool smooth = false);
     // A fill left open is still drawn.
     void endFill();
     void moveTo(double x, double y);
@@ -86,6 +95,9 @@ public:
     void drawEllipse(double x, double y, double width, double height);
     // Used by Tilesheet::drawTiles; an empty batch is not recorded.
     void appendTiles(TileBatch batch);
+    // An empty vertex list for the next tile batch, holding the room of a batch that clear()
+    // dropped, so that a drawing rebuilt every frame reuses its memory.
+    std::vector<TileVertex> takeTileVertices();
 
     const std::vector<Command>& commands() const { return commands_; }
     // The box around every shape and path point of the commands (line widths and tiles not
@@ -100,6 +112,7 @@ private:
 
     std::vector<Command> commands_;
     uint64_t version_ = 1;
+    std::vector<std::vector<TileVertex>> spareTiles_;  // the next one to hand out is last
 };
 
 }  // namespace platform

@@ -68,7 +68,10 @@ void collect(const std::shared_ptr<DisplayObject>& o, std::vector<std::shared_pt
 }  // namespace
 
 void Stage::broadcastEnterFrame() {
+    // Reuses the last frame's list; a broadcast started by a handler gets a fresh one.
     std::vector<std::shared_ptr<DisplayObject>> all;
+    all.swap(enterFrameList_);
+    all.clear();
     for (auto& ch : children()) collect(ch, all);
     for (auto& o : all) {
         if (!o->hasEventListener(Event::ENTER_FRAME)) continue;
@@ -80,6 +83,8 @@ void Stage::broadcastEnterFrame() {
         Event e(Event::ENTER_FRAME, false, false);
         dispatchEvent(e);
     }
+    all.clear();
+    enterFrameList_.swap(all);
 }
 
 std::function<bool(int32_t)>& Stage::shouldRotateInterface() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/events/MouseEvent.h"
@@ -53,7 +54,10 @@ public:
     // The mouse in stage pixels, kept by the application's input handling.
     double stageMouseX() const { return mouseX_; }
     double stageMouseY() const { return mouseY_; }
-    void setMousePosition(double x, double y) { mouseX_ = x; mouseY_ = y; }
+    void setMousePosition(double x, double y) {
+        mouseX_ = x;
+        mouseY_ = y;
+    }
 
     // A mouse event from the window, at its stageX and stageY: it goes to the topmost object
     // under the pointer (the stage when there is none) and travels the capture, target and
@@ -65,7 +69,10 @@ public:
     // dispatches "resize".
     void windowResized(int32_t width, int32_t height);
     // Only stores the size (no event).
-    void setSize(int32_t width, int32_t height) { width_ = width; height_ = height; }
+    void setSize(int32_t width, int32_t height) {
+        width_ = width;
+        height_ = height;
+    }
 
     // Sends "enterFrame" to every object on the display list (a snapshot taken first).
     void broadcastEnterFrame();
@@ -86,6 +93,8 @@ private:
     double mouseY_ = 0;
     StageHost* host_ = nullptr;
     std::weak_ptr<Object> pressTarget_;  // what the last left-button press hit
+    // The display list gathered by broadcastEnterFrame, kept between frames for its capacity.
+    std::vector<std::shared_ptr<DisplayObject>> enterFrameList_;
 };
 
 }  // namespace platform

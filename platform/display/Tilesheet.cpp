@@ -7,7 +7,8 @@ namespace platform {
 Tilesheet::Tilesheet(std::shared_ptr<BitmapData> image) : image_(std::move(image)) {}
 
 int32_t Tilesheet::addTileRect(const Rectangle& rect, const Point* centre) {
-    tiles_.push_back({Rectangle(rect.x, rect.y, rect.width, rect.height), centre ? Point(centre->x, centre->y) : Point()});
+    tiles_.push_back(
+        {Rectangle(rect.x, rect.y, rect.width, rect.height), centre ? Point(centre->x, centre->y) : Point()});
     return static_cast<int32_t>(tiles_.size()) - 1;
 }
 
@@ -31,69 +32,97 @@ TileBlend Tilesheet::blendOf(int32_t flags) {
     return TileBlend::NORMAL;
 }
 
-TileBatch Tilesheet::makeBatch(std::span<const double> data, bool smooth, int32_t flags, int32_t count) const {
+TileBatch Tilesheet::makeBatch(std::span<const double> data, bool smooth, int32_t flags,
+                               int32_t count) const {
     TileBatch batch;
     batch.texture = image_;
     batch.smooth = smooth;
     batch.blend = blendOf(flags);
-    if (!image_) return batch;
+    appendVertices(batch.vertices, data, flags, count);
+    return batch;
+}
+
+void Tilesheet::appendVertices(std::vector<TileVertex>& out, std::span<const double> data, int32_t flags,
+                               int32_t count) const {
+    if (!image_) return;
     size_t n = data.size();
     if (count >= 0) n = std::min(n, static_cast<size_t>(count));
     const size_t len = static_cast<size_t>(recordLength(flags));
-    batch.vertices.reserve(n / len * 4);
+    out.reserve(out.size() + n / len * 4);
     for (size_t at = 0; at + len <= n; at += len) {
         const double* p = data.data() + at;
         double x = *p++, y = *p++;
-        Rectangle rect;
-        Point centre;
+        // Plain numbers, not geometry objects: this runs for every tile of every frame.
+        double rx, ry, rw, rh, cx = 0, cy = 0;
         if (flags & TILE_RECT) {
-            rect = Rectangle(p[0], p[1], p[2], p[3]);
+            rx = p[0];
+            ry = p[1];
+            rw = p[2];
+            rh = p[3];
             p += 4;
         } else {
             double index = *p++;
             if (!(index >= 0 && index < static_cast<double>(tiles_.size()))) continue;
             const Tile& t = tiles_[static_cast<size_t>(index)];
-            rect = t.rect;
-            centre = t.centre;
+            rx = t.rect.x;
+            ry = t.rect.y;
+            rw = t.rect.width;
+            rh = t.rect.height;
+            cx = t.centre.x;
+            cy = t.centre.y;
         }
         double a = 1, b = 0, c = 0, d = 1;
         if (flags & TILE_TRANS_2x2) {
-            a = p[0]; b = p[1]; c = p[2]; d = p[3];
+            a = p[0];
+            b = p[1];
+            c = p[2];
+            d = p[3];
             p += 4;
         } else {
             double scale = (flags & TILE_SCALE) ? *p++ : 1;
             double turn = (flags & TILE_ROTATION) ? *p++ : 0;
             double cs = std::cos(turn), sn = std::sin(turn);
-            a = cs * scale; b = sn * scale; c = -sn * scale; d = cs * scale;
+            a = cs * scale;
+            b = sn * scale;
+            c = -sn * scale;
+            d = cs * scale;
         }
         double red = 1, green = 1, blue = 1, alpha = 1;
         if (flags & TILE_RGB) {
-            red = p[0]; green = p[1]; blue = p[2];
+            red = p[0];
+            green = p[1];
+            blue = p[2];
             p += 3;
         }
         if (flags & TILE_ALPHA) alpha = *p++;
 
-        const double us[4] = {0, rect.width, rect.width, 0};
-        const double vs[4] = {0, 0, rect.height, rect.height};
+        const double us[4] = {0, rw, rw, 0};
+        const double vs[4] = {0, 0, rh, rh};
         TileVertex quad[4];
-        bool ok = rect.width > 0 && rect.height > 0;
+        bool ok = rw > 0 && rh > 0;
         for (int k = 0; k < 4 && ok; ++k) {
-            double u = us[k] - centre.x, v = vs[k] - centre.y;
+            double u = us[k] - cx, v = vs[k] - cy;
             double px = x + a * u + c * v, py = y + b * u + d * v;
             ok = std::isfinite(px) && std::isfinite(py);
-            quad[k] = {static_cast<float>(px), static_cast<float>(py), static_cast<float>(rect.x + us[k]),
-                       static_cast<float>(rect.y + vs[k]), static_cast<float>(red), static_cast<float>(green),
-                       static_cast<float>(blue), static_cast<float>(alpha)};
+            quad[k] = {static_cast<float>(px),         static_cast<float>(py),
+                       static_cast<float>(rx + us[k]), static_cast<float>(ry + vs[k]),
+                       static_cast<float>(red),        static_cast<float>(green),
+                       static_cast<float>(blue),       static_cast<float>(alpha)};
         }
         if (!ok) continue;
-        batch.vertices.insert(batch.vertices.end(), quad, quad + 4);
+        out.insert(out.end(), quad, quad + 4);
     }
-    return batch;
 }
 
 void Tilesheet::drawTiles(Graphics& graphics, std::span<const double> data, bool smooth, int32_t flags,
                           int32_t count) const {
-    graphics.appendTiles(makeBatch(data, smooth, flags, count));
+    TileBatch batch;
+    batch.texture = image_;
+    batch.smooth = smooth;
+    batch.blend = blendOf(flags);
+    batch.vertices = graphics.takeTileVertices();
+    appendVertices(batch.vertices, data, flags, count);
+    graphics.appendTiles(std::move(batch));
 }
 
 }  // namespace platform

@@ -47,6 +47,9 @@ public:
 
     // The batch drawTiles would append.
     TileBatch makeBatch(std::span<const double> data, bool smooth, int32_t flags, int32_t count = -1) const;
+    // Appends the tiles' vertices, as makeBatch places them.
+    void appendVertices(std::vector<TileVertex>& out, std::span<const double> data, int32_t flags,
+                        int32_t count = -1) const;
 
     static int32_t recordLength(int32_t flags);
     static TileBlend blendOf(int32_t flags);

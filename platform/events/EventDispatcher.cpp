@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/ScratchCopy.h"
+
 namespace platform {
 
 namespace {
@@ -41,15 +43,15 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
 void EventDispatcher::invokeListeners(Event& event) {
     auto it = listeners_.find(event.type);
     if (it == listeners_.end()) return;
-    // A snapshot keeps the walk valid while listeners add or remove listeners.
-    std::vector<std::shared_ptr<Entry>> snapshot = it->second;
+    // A snapshot keeps the walk valid while listeners add or remove listeners; it also keeps
+    // each entry, and so its function, alive while a listener removes itself.
+    const ScratchCopy<std::shared_ptr<Entry>> snapshot(it->second);
     bool capturePhase = event.eventPhase == Event::Phase::Capturing;
     event.currentTarget = this;
-    for (auto& e : snapshot) {
+    for (const auto& e : snapshot.list()) {
         if (e->removed) continue;
         if (e->useCapture != capturePhase) continue;
-        Listener fn = e->fn;  // the listener may remove itself while it runs
-        fn(event);
+        e->fn(event);
         if (event.immediatePropagationStopped()) break;
     }
 }

@@ -14,10 +14,10 @@ int64_t reportedErrors();
 }  // namespace platform::gl
 
 #ifndef NDEBUG
-#define KES_GL(call)                                                    \
-    do {                                                                \
-        call;                                                           \
-        ::platform::gl::drainErrors(#call, __FILE__, __LINE__);         \
+#define KES_GL(call)                                            \
+    do {                                                        \
+        call;                                                   \
+        ::platform::gl::drainErrors(#call, __FILE__, __LINE__); \
     } while (0)
 #else
 #define KES_GL(call) \

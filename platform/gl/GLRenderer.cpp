@@ -54,6 +54,35 @@ void main() {
 }
 )";
 
+// The same without the colour: for draws whose every vertex leaves the texel as it is (the
+// clamp above changes nothing then, as premultiplied colours never exceed their alpha).
+const char* const PLAIN_VERTEX_SHADER = R"(
+attribute vec2 aPos;
+attribute vec2 aUV;
+uniform vec2 uScale;
+varying vec2 vUV;
+void main() {
+    vUV = aUV;
+    gl_Position = vec4(aPos.x * uScale.x - 1.0, 1.0 - aPos.y * uScale.y, 0.0, 1.0);
+}
+)";
+
+const char* const PLAIN_FRAGMENT_SHADER = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D uTexture;
+varying vec2 vUV;
+void main() {
+    gl_FragColor = texture2D(uTexture, vUV);
+}
+)";
+
+// 170 quads of six indices.
+constexpr uint32_t PIECE_INDICES = 1020;
+
 GLuint compile(GLenum kind, const char* source) {
     GLuint s = glCreateShader(kind);
     KES_GL(glShaderSource(s, 1, &source, nullptr));
@@ -74,10 +103,37 @@ double snap(double v) { return std::floor(v + 0.5); }
 }  // namespace
 
 GLRenderer::GLRenderer() {
-    GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
+    coloured_ = Program::build(VERTEX_SHADER, FRAGMENT_SHADER);
+    try {
+        plain_ = Program::build(PLAIN_VERTEX_SHADER, PLAIN_FRAGMENT_SHADER);
+    } catch (...) {
+        KES_GL(glDeleteProgram(coloured_.id));
+        throw;
+    }
+
+    GLuint buffers[3] = {0, 0, 0};
+    KES_GL(glGenBuffers(3, buffers));
+    vertexBuffer_ = buffers[0];
+    indexBuffer_ = buffers[1];
+    quadIndexBuffer_ = buffers[2];
+    // The indices of one piece of quads, drawn from wherever the piece's vertices start.
+    std::vector<uint16_t> quads;
+    for (uint32_t q = 0; q < PIECE_INDICES / 6; ++q) {
+        for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) quads.push_back(static_cast<uint16_t>(q * 4 + k));
+    }
+    KES_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_));
+    KES_GL(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(uint16_t)),
+                        quads.data(), GL_STATIC_DRAW));
+    GLint maxAttribs = 0;
+    KES_GL(glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &maxAttribs));
+    if (maxAttribs > 0) maxAttribs_ = maxAttribs;
+}
+
+GLRenderer::Program GLRenderer::Program::build(const char* vertexSource, const char* fragmentSource) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
     GLuint fs = 0;
     try {
-        fs = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+        fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
     } catch (...) {
         KES_GL(glDeleteShader(vs));
         throw;
@@ -99,24 +155,25 @@ GLRenderer::GLRenderer() {
         KES_GL(glDeleteProgram(p));
         throw std::runtime_error(std::string("Renderer shader does not link: ") + log);
     }
-    program_ = p;
-    scaleLocation_ = glGetUniformLocation(p, "uScale");
-    textureLocation_ = glGetUniformLocation(p, "uTexture");
+    return Program{p, glGetUniformLocation(p, "uScale"), glGetUniformLocation(p, "uTexture")};
+}
 
-    GLuint buffers[2] = {0, 0};
-    KES_GL(glGenBuffers(2, buffers));
-    vertexBuffer_ = buffers[0];
-    indexBuffer_ = buffers[1];
-    GLint maxAttribs = 0;
-    KES_GL(glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &maxAttribs));
-    if (maxAttribs > 0) maxAttribs_ = maxAttribs;
+void GLRenderer::useProgram(bool tinted) {
+    const Program& p = tinted ? coloured_ : plain_;
+    if (p.id == currentProgram_) return;
+    KES_GL(glUseProgram(p.id));
+    currentProgram_ = p.id;
 }
 
 GLRenderer::~GLRenderer() {
     textures_.clear();
-    GLuint buffers[2] = {vertexBuffer_, indexBuffer_};
-    KES_GL(glDeleteBuffers(2, buffers));
-    KES_GL(glDeleteProgram(program_));
+    GLuint buffers[3] = {vertexBuffer_, indexBuffer_, quadIndexBuffer_};
+    KES_GL(glDeleteBuffers(3, buffers));
+    if (!extraVertexBuffers_.empty()) {
+        KES_GL(glDeleteBuffers(static_cast<GLsizei>(extraVertexBuffers_.size()), extraVertexBuffers_.data()));
+    }
+    KES_GL(glDeleteProgram(coloured_.id));
+    KES_GL(glDeleteProgram(plain_.id));
 }
 
 void GLRenderer::render(Stage& stage, int32_t viewportWidth, int32_t viewportHeight) {
@@ -142,6 +199,7 @@ void GLRenderer::render(Stage& stage, int32_t viewportWidth, int32_t viewportHei
     clips_.clear();
     ++frame_;
     drawCalls_ = 0;
+    flushesThisFrame_ = 0;
     batch_.clear();
     try {
         stage.renderTree(*this, RenderState{});
@@ -166,12 +224,15 @@ void GLRenderer::bindState() {
     KES_GL(glDisable(GL_CULL_FACE));
     KES_GL(glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE));
     KES_GL(glEnable(GL_BLEND));
-    KES_GL(glUseProgram(program_));
     KES_GL(glActiveTexture(GL_TEXTURE0));
-    KES_GL(glUniform1i(textureLocation_, 0));
     const float sx = stageWidth_ > 0 ? static_cast<float>(2.0 / stageWidth_) : 0.0f;
     const float sy = stageHeight_ > 0 ? static_cast<float>(2.0 / stageHeight_) : 0.0f;
-    KES_GL(glUniform2f(scaleLocation_, sx, sy));
+    for (const Program* p : {&plain_, &coloured_}) {
+        KES_GL(glUseProgram(p->id));
+        KES_GL(glUniform1i(p->textureLocation, 0));
+        KES_GL(glUniform2f(p->scaleLocation, sx, sy));
+    }
+    currentProgram_ = coloured_.id;
     KES_GL(glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_));
     KES_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_));
     for (GLint i = 0; i < maxAttribs_; ++i) {
@@ -182,13 +243,18 @@ void GLRenderer::bindState() {
             KES_GL(glDisableVertexAttribArray(i));
         }
     }
+    setVertexPointers(0);
+}
+
+void GLRenderer::setVertexPointers(size_t firstVertex) {
     const GLsizei stride = sizeof(BatchVertex);
+    const uintptr_t base = firstVertex * sizeof(BatchVertex);
     KES_GL(glVertexAttribPointer(ATTR_POS, 2, GL_FLOAT, GL_FALSE, stride,
-                                 reinterpret_cast<const void*>(offsetof(BatchVertex, x))));
+                                 reinterpret_cast<const void*>(base + offsetof(BatchVertex, x))));
     KES_GL(glVertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, stride,
-                                 reinterpret_cast<const void*>(offsetof(BatchVertex, u))));
+                                 reinterpret_cast<const void*>(base + offsetof(BatchVertex, u))));
     KES_GL(glVertexAttribPointer(ATTR_COLOR, 4, GL_FLOAT, GL_FALSE, stride,
-                                 reinterpret_cast<const void*>(offsetof(BatchVertex, r))));
+                                 reinterpret_cast<const void*>(base + offsetof(BatchVertex, r))));
 }
 
 void GLRenderer::applyBlend(BlendMode mode) {
@@ -217,12 +283,33 @@ void GLRenderer::flush() {
     }
     const auto& v = batch_.vertices();
     const auto& idx = batch_.indices();
-    KES_GL(glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_));
+    // Each flush of a frame fills a buffer of its own: refilling one that the frame's earlier
+    // draws still read makes a deferred renderer finish those draws first.
+    uint32_t buffer = vertexBuffer_;
+    if (flushesThisFrame_ > 0) {
+        const size_t extra = flushesThisFrame_ - 1;
+        if (extra == extraVertexBuffers_.size()) {
+            GLuint b = 0;
+            KES_GL(glGenBuffers(1, &b));
+            extraVertexBuffers_.push_back(b);
+        }
+        buffer = extraVertexBuffers_[extra];
+    }
+    ++flushesThisFrame_;
+    KES_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
     KES_GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(BatchVertex)), v.data(),
                         GL_STREAM_DRAW));
-    KES_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_));
-    KES_GL(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
-                        GL_STREAM_DRAW));
+    setVertexPointers(0);
+    // A batch of quads needs no indices of its own: each piece is drawn with the same ones
+    // from its first vertex on.
+    const bool quads = batch_.quadsOnly();
+    if (quads) {
+        KES_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_));
+    } else {
+        KES_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_));
+        KES_GL(glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)),
+                            idx.data(), GL_STREAM_DRAW));
+    }
     bool haveBlend = false;
     BlendMode blend = BlendMode::NORMAL;
     for (const DrawCall& call : batch_.calls()) {
@@ -232,10 +319,23 @@ void GLRenderer::flush() {
             haveBlend = true;
         }
         textures_.bindWithFilter(call.texture, call.smooth);
-        KES_GL(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.count), GL_UNSIGNED_SHORT,
-                              reinterpret_cast<const void*>(static_cast<uintptr_t>(call.first) * sizeof(uint16_t))));
+        useProgram(call.tinted);
+        // The GL gets a long call in pieces of at most PIECE_INDICES: software rasterisers keep
+        // their fast path for screen-aligned rectangles only on pieces of whole quads that short.
+        for (uint32_t done = 0; done < call.count; done += PIECE_INDICES) {
+            const uint32_t n = std::min(PIECE_INDICES, call.count - done);
+            if (quads) {
+                setVertexPointers((call.first + done) / 6 * 4);
+                KES_GL(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n), GL_UNSIGNED_SHORT, nullptr));
+            } else {
+                KES_GL(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n), GL_UNSIGNED_SHORT,
+                                      reinterpret_cast<const void*>(
+                                          static_cast<uintptr_t>(call.first + done) * sizeof(uint16_t))));
+            }
+        }
         ++drawCalls_;
     }
+    if (quads) setVertexPointers(0);
     batch_.clear();
 }
 
@@ -259,10 +359,17 @@ void GLRenderer::drawBitmap(Bitmap& bitmap, const RenderState& state) {
     }
     auto corner = [&](double x, double y, float u, float v) {
         const float a = static_cast<float>(state.alpha > 1 ? 1 : state.alpha);
-        return BatchVertex{static_cast<float>(m.a * x + m.c * y + tx), static_cast<float>(m.b * x + m.d * y + ty),
-                           u, v, 1.0f, 1.0f, 1.0f, a};
+        return BatchVertex{static_cast<float>(m.a * x + m.c * y + tx),
+                           static_cast<float>(m.b * x + m.d * y + ty),
+                           u,
+                           v,
+                           1.0f,
+                           1.0f,
+                           1.0f,
+                           a};
     };
-    const BatchVertex quad[4] = {corner(0, 0, 0, 0), corner(w, 0, 1, 0), corner(w, h, 1, 1), corner(0, h, 0, 1)};
+    const BatchVertex quad[4] = {corner(0, 0, 0, 0), corner(w, 0, 1, 0), corner(w, h, 1, 1),
+                                 corner(0, h, 0, 1)};
     batch_.addQuad(texture, bitmap.blendMode, bitmap.smoothing, quad);
 }
 
@@ -288,10 +395,17 @@ void GLRenderer::drawText(TextField& field, const RenderState& state) {
     }
     const float a = static_cast<float>(state.alpha > 1 ? 1 : state.alpha);
     auto corner = [&](double x, double y, float u, float v) {
-        return BatchVertex{static_cast<float>(m.a * x + m.c * y + tx), static_cast<float>(m.b * x + m.d * y + ty),
-                           u, v, 1.0f, 1.0f, 1.0f, a};
+        return BatchVertex{static_cast<float>(m.a * x + m.c * y + tx),
+                           static_cast<float>(m.b * x + m.d * y + ty),
+                           u,
+                           v,
+                           1.0f,
+                           1.0f,
+                           1.0f,
+                           a};
     };
-    const BatchVertex quad[4] = {corner(0, 0, 0, 0), corner(w, 0, 1, 0), corner(w, h, 1, 1), corner(0, h, 0, 1)};
+    const BatchVertex quad[4] = {corner(0, 0, 0, 0), corner(w, 0, 1, 0), corner(w, h, 1, 1),
+                                 corner(0, h, 0, 1)};
     batch_.addQuad(texture, field.blendMode, false, quad);
 }
 
@@ -390,8 +504,11 @@ void GLRenderer::addTiles(const TileBatch& tiles, const Matrix& m, float alpha, 
         const size_t room = (DrawBatch::MAX_VERTICES - batch_.vertices().size()) / 4;
         const size_t n = std::min({tileCount - done, room, maxTilesPerPiece});
         tileVertices_.resize(n * 4);
+        bool tinted = false;
         for (size_t i = 0; i < n * 4; ++i) {
             const TileVertex& t = tiles.vertices[done * 4 + i];
+            const float a = t.a * alpha;
+            tinted = tinted || !(t.r == 1.0f && t.g == 1.0f && t.b == 1.0f && a == 1.0f);
             tileVertices_[i] = BatchVertex{static_cast<float>(m.a * t.x + m.c * t.y + m.tx),
                                            static_cast<float>(m.b * t.x + m.d * t.y + m.ty),
                                            t.u * su,
@@ -399,15 +516,9 @@ void GLRenderer::addTiles(const TileBatch& tiles, const Matrix& m, float alpha, 
                                            t.r,
                                            t.g,
                                            t.b,
-                                           t.a * alpha};
+                                           a};
         }
-        if (tileIndices_.size() < n * 6) {
-            static constexpr uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
-            for (size_t q = tileIndices_.size() / 6; q < n; ++q) {
-                for (uint16_t k : quad) tileIndices_.push_back(static_cast<uint16_t>(q * 4 + k));
-            }
-        }
-        batch_.add(texture, blend, tiles.smooth, tileVertices_.data(), n * 4, tileIndices_.data(), n * 6);
+        batch_.addQuads(texture, blend, tiles.smooth, tileVertices_.data(), n, tinted);
         done += n;
     }
 }

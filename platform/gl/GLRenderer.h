@@ -2,7 +2,7 @@
 // Draws the display list with GLES 2.0 into whatever framebuffer is bound when render() is
 // called: clears to the stage colour, batches bitmaps and tile batches as textured triangles,
 // draws a sprite's vector shapes from a cached Cairo raster, and calls each OpenGLView's render
-// hook in display order, putting its own GL state back afterwards. Owns its shader program,
+// hook in display order, putting its own GL state back afterwards. Owns its shader programs,
 // buffers, the texture cache and the vector rasters; needs the GL context current throughout.
 #include <cstdint>
 #include <memory>
@@ -13,9 +13,9 @@
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TileBatch.h"
-#include "platform/pixels/VectorRaster.h"
 #include "platform/gl/DrawBatch.h"
 #include "platform/gl/TextureCache.h"
+#include "platform/pixels/VectorRaster.h"
 
 namespace platform::gl {
 
@@ -49,7 +49,9 @@ public:
 
     DrawBatch& batch() { return batch_; }
     TextureCache& textures() { return textures_; }
-    // glDrawElements calls of the last frame (of the current one while it is being drawn).
+    // Draw calls of the last frame (of the current one while it is being drawn): one for each run
+    // of pieces with the same texture, blend and filtering; the GL gets each in pieces of at
+    // most 170 quads.
     int64_t drawCalls() const { return drawCalls_; }
     // Vector runs rasterised so far (a run drawn again unchanged, in the same place, is not).
     int64_t vectorRasters() const { return vectorRasters_; }
@@ -57,6 +59,8 @@ public:
 private:
     // Puts the renderer's program, blending, buffers, texture unit and viewport in place.
     void bindState();
+    // Points the vertex attributes at the vertex buffer from that vertex on.
+    void setVertexPointers(size_t firstVertex);
     void applyBlend(BlendMode mode);
     void addTiles(const TileBatch& batch, const Matrix& world, float alpha, BlendMode spriteBlend);
     void addLayer(const VectorLayer& layer, float alpha, BlendMode blend);
@@ -72,15 +76,29 @@ private:
         std::vector<VectorLayer> runs;  // one per run of vector commands, in command order
         uint64_t frame = 0;             // last frame that drew it
     };
-    VectorCache& vectorCacheFor(const std::shared_ptr<Graphics>& g, const Matrix& world, const PixelRect& limit);
+    VectorCache& vectorCacheFor(const std::shared_ptr<Graphics>& g, const Matrix& world,
+                                const PixelRect& limit);
     // Drops the rasters of Graphics that the last frame did not draw.
     void pruneVectorCache();
 
-    uint32_t program_ = 0;
-    uint32_t vertexBuffer_ = 0;
+    struct Program {
+        uint32_t id = 0;
+        int32_t scaleLocation = -1;
+        int32_t textureLocation = -1;
+        // Throws std::runtime_error when the shaders do not compile or link.
+        static Program build(const char* vertexSource, const char* fragmentSource);
+    };
+    // The program for a call: with the colour multipliers, or the plain one without them.
+    void useProgram(bool tinted);
+
+    Program coloured_;
+    Program plain_;
+    uint32_t currentProgram_ = 0;
+    uint32_t vertexBuffer_ = 0;                 // the first flush of a frame
+    std::vector<uint32_t> extraVertexBuffers_;  // the later ones, one each
+    size_t flushesThisFrame_ = 0;
     uint32_t indexBuffer_ = 0;
-    int32_t scaleLocation_ = -1;
-    int32_t textureLocation_ = -1;
+    uint32_t quadIndexBuffer_ = 0;  // static: the indices of one piece of quads
     int32_t maxAttribs_ = 8;
     int32_t viewportWidth_ = 0;
     int32_t viewportHeight_ = 0;
@@ -95,7 +113,6 @@ private:
     int64_t drawCalls_ = 0;
     int64_t vectorRasters_ = 0;
     std::vector<BatchVertex> tileVertices_;  // scratch of addTiles
-    std::vector<uint16_t> tileIndices_;      // 0-1-2 0-2-3 per tile, grown on demand
 };
 
 }  // namespace platform::gl

@@ -53,3 +53,27 @@ TEST(DrawBatch, FitsOnlyAsManyVerticesAsSixteenBitIndicesReach) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawBatch, KnowsWhileItHoldsOnlyQuadsAndWhichCallsAreTinted) {
+    DrawBatch b;
+    BatchVertex white[8] = {};
+    for (auto& v : white) v = BatchVertex{0, 0, 0, 0, 1, 1, 1, 1};
+    b.addQuads(1, BlendMode::NORMAL, false, white, 2, false);
+    b.addQuad(2, BlendMode::NORMAL, false, QUAD);  // colour 0: tinted
+    EXPECT_TRUE(b.quadsOnly());
+    ASSERT_EQ(b.calls().size(), 2u);
+    EXPECT_FALSE(b.calls()[0].tinted);
+    EXPECT_TRUE(b.calls()[1].tinted);
+    const std::vector<uint16_t> expected = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7, 8, 9, 10, 8, 10, 11};
+    EXPECT_EQ(b.indices(), expected);
+
+    const uint16_t tri[3] = {0, 1, 2};
+    b.add(2, BlendMode::NORMAL, false, white, 3, tri, 3);
+    EXPECT_FALSE(b.quadsOnly());
+    b.clear();
+    EXPECT_TRUE(b.quadsOnly());
+}
+
+}  // namespace

@@ -38,7 +38,8 @@ std::shared_ptr<BitmapData> patternSheet() {
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             uint32_t a = y == 7 ? 0x80 : 0xFF;
-            b->setPixel32(x, y, (a << 24) | ((30u * x + 20) << 16) | ((30u * y + 20) << 8) | ((x * y * 9u) & 0xFF));
+            b->setPixel32(x, y,
+                          (a << 24) | ((30u * x + 20) << 16) | ((30u * y + 20) << 8) | ((x * y * 9u) & 0xFF));
         }
     }
     b->setPixel32(3, 3, 0);
@@ -183,7 +184,8 @@ TEST_P(TileCases, MatchTheSoftwarePath) {
 
 INSTANTIATE_TEST_SUITE_P(, TileCases, ::testing::ValuesIn(CASES), [](const auto& info) {
     std::string n;
-    for (const char* p = info.param.name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    for (const char* p = info.param.name; *p; ++p)
+        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return n;
 });
 
@@ -293,6 +295,73 @@ TEST_F(GLRendererSpriteTest, RasterisesVectorsAgainOnlyWhenTheyOrTheirPlaceChang
     EXPECT_EQ(renderer.vectorRasters(), 3);
     EXPECT_EQ(moved[2 * W + 2], STAGE);
     EXPECT_EQ(moved[2 * W + 8], half[2 * W + 2]);
+}
+
+// Many overlapping tiles, tinted or not, scaled, turned by quarter turns (edges on whole
+// pixels), half transparent and blended, in batches of one sheet and of another taking turns:
+// the GL picture is the software path's.
+TEST_F(GLRendererSpriteTest, ManyOverlappingTintedTurnedAndBlendedTilesMatchTheSoftwarePath) {
+    auto s = addSprite();
+    auto& g = *s->graphics;
+    Tilesheet other(std::make_shared<BitmapData>(6, 5, true, 0xC0A0E040));
+    other.addTileRect(Rectangle(0, 0, 6, 5));
+    const int32_t blends[3] = {0, Tilesheet::TILE_BLEND_ADD, Tilesheet::TILE_BLEND_SCREEN};
+    for (int batch = 0; batch < 12; ++batch) {
+        std::vector<double> data;
+        for (int i = 0; i < 40; ++i) {
+            const int k = batch * 40 + i;
+            const bool untinted = k % 3 == 0;
+            data.insert(data.end(), {double(k * 7 % W), double(k * 5 % H), double(k % 2), 1.0 + k % 3,
+                                     (k % 4) * PI / 2, untinted ? 1 : (k % 5) / 4.0, untinted ? 1 : 0.6,
+                                     untinted ? 1 : (k % 7) / 6.0, untinted ? 1 : 0.4 + (k % 3) * 0.3});
+        }
+        const Tilesheet& from = batch % 4 == 3 ? other : sheet;
+        from.drawTiles(g, data, false, SCALE | ROT | RGB | ALPHA | (batch < 8 ? 0 : blends[batch % 3]));
+    }
+    const Mismatch m = compare(3);  // each of the layers over a pixel may round by one
+    EXPECT_EQ(m.count, 0) << m.first << " (worst difference " << m.worst << ")";
+}
+
+TEST_F(GLRendererSpriteTest, MoreTilesThanSixteenBitIndicesReachAreAllDrawnInOrder) {
+    // 70 000 tiles of one pixel, a third of them tinted, cycling over the stage so that later
+    // tiles cover earlier ones.
+    std::vector<double> data;
+    for (int i = 0; i < 70000; ++i) {
+        const int cell = (i * 13) % (W * H);
+        const double tint = i % 3 == 0 ? double(i % 11) / 11 : 1;
+        data.insert(data.end(), {double(cell % W), double(cell / W), 0, tint, 1, tint});
+    }
+    auto s = addSprite();
+    Tilesheet one(std::make_shared<BitmapData>(1, 1, true, 0xFFFFFFFF));
+    one.addTileRect(Rectangle(0, 0, 1, 1));
+    one.drawTiles(*s->graphics, data, false, RGB);
+    const Mismatch m = compare(1);
+    EXPECT_EQ(m.count, 0) << m.first;
+}
+
+TEST_F(GLRendererSpriteTest, ATintedTileBetweenUntintedOnesKeepsItsPlaceInTheOrder) {
+    Tilesheet a(std::make_shared<BitmapData>(4, 4, true, 0xFFFFFFFF));
+    Tilesheet b(std::make_shared<BitmapData>(4, 4, true, 0xFFFFFFFF));
+    a.addTileRect(Rectangle(0, 0, 4, 4));
+    b.addTileRect(Rectangle(0, 0, 4, 4));
+    auto s = addSprite();
+    auto& g = *s->graphics;
+    // Untinted, tinted red (another sheet: a call of its own), untinted, each over the last.
+    a.drawTiles(g, std::vector<double>{10, 10, 0, 1, 1, 1});
+    b.drawTiles(g, std::vector<double>{12, 10, 0, 1, 0, 0}, false, RGB);
+    a.drawTiles(g, std::vector<double>{14, 10, 0, 1, 1, 1});
+    // And in one call: untinted, tinted blue, untinted.
+    a.drawTiles(g, std::vector<double>{10, 20, 0, 1, 1, 1, 12, 20, 0, 0, 0, 1, 14, 20, 0, 1, 1, 1}, false,
+                RGB);
+    const auto px = renderGL();
+    EXPECT_EQ(px[11 * W + 11], 0xFFFFFFu);
+    EXPECT_EQ(px[11 * W + 13], 0xFF0000u);
+    EXPECT_EQ(px[11 * W + 15], 0xFFFFFFu) << "the last tile covers the tinted one";
+    EXPECT_EQ(px[11 * W + 17], 0xFFFFFFu);
+    EXPECT_EQ(px[21 * W + 11], 0xFFFFFFu);
+    EXPECT_EQ(px[21 * W + 13], 0x0000FFu);
+    EXPECT_EQ(px[21 * W + 15], 0xFFFFFFu);
+    EXPECT_EQ(renderer.drawCalls(), 3);  // the last two batches share a call
 }
 
 }  // namespace

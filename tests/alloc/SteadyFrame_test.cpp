@@ -1,0 +1,151 @@
+// Heap allocations of steady-state frames: a running engine whose scene keeps the same
+// entities (moving, turned, tinted, on two sheets) draws frame after frame through the GL
+// renderer on both render paths. Once the first frames have grown the reused buffers, a frame
+// allocates nothing. The global allocator of this executable counts every operator new.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "GLContext.h"
+#include "engine/Engine.h"
+#include "engine/EngineClasses.h"
+#include "engine/Entity.h"
+#include "engine/Kes.h"
+#include "engine/Scene.h"
+#include "engine/graphics/Image.h"
+#include "engine/graphics/atlas/AtlasData.h"
+#include "engine/graphics/atlas/AtlasRegion.h"
+#include "platform/gl/GLRenderer.h"
+#include "platform/runtime/ClassRegistry.h"
+#include "support/HeadlessStage.h"
+
+namespace {
+std::atomic<int64_t> allocations{0};
+
+void* allocate(std::size_t n, std::size_t align = 0) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (n == 0) n = 1;
+    void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (n + align - 1) / align * align)
+                                                : std::malloc(n);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return allocate(n); }
+void* operator new[](std::size_t n) { return allocate(n); }
+void* operator new(std::size_t n, std::align_val_t a) { return allocate(n, std::size_t(a)); }
+void* operator new[](std::size_t n, std::align_val_t a) { return allocate(n, std::size_t(a)); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace kestrune;
+
+constexpr int W = 160;
+constexpr int H = 120;
+
+class Mover : public Entity {
+public:
+    Mover(int i, std::shared_ptr<Graphic> g)
+        : Entity(i % W, i % H, std::move(g)), dx_(1 + i % 3), dy_(1 + i % 2) {}
+    void update() override {
+        if (get_x() + dx_ < 0 || get_x() + dx_ > W) dx_ = -dx_;
+        if (get_y() + dy_ < 0 || get_y() + dy_ > H) dy_ = -dy_;
+        set_x(get_x() + dx_);
+        set_y(get_y() + dy_);
+    }
+
+private:
+    double dx_, dy_;
+};
+
+std::shared_ptr<platform::BitmapData> picture(uint32_t colour) {
+    auto b = std::make_shared<platform::BitmapData>(8, 8, true, 0);
+    b->fillRect(platform::Rectangle(1, 1, 6, 6), colour);
+    return b;
+}
+
+class SteadyFrame : public ::testing::TestWithParam<RenderMode> {
+protected:
+    void SetUp() override {
+        registerEngineClasses();
+        platform::ClassRegistry::instance().runStaticInitialisers();
+    }
+    void TearDown() override { platform::ClassRegistry::instance().runStaticInitialisers(); }
+
+    // 300 images of one sheet with a turned, a tinted and a scaled one among them, and a few of
+    // a second sheet between, so that frames switch sheets.
+    std::shared_ptr<Scene> buildScene(bool hardware) {
+        auto scene = std::make_shared<Scene>();
+        auto a = picture(0xFFFF8000), b = picture(0x80FFFFFF);
+        std::shared_ptr<graphics::atlas::AtlasRegion> ra, rb;
+        if (hardware) {
+            ra = graphics::atlas::AtlasData::create(a)->createRegion(platform::Rectangle(0, 0, 8, 8));
+            rb = graphics::atlas::AtlasData::create(b)->createRegion(platform::Rectangle(0, 0, 8, 8));
+        }
+        for (int i = 0; i < 300; ++i) {
+            const bool second = i % 50 == 7;
+            auto image = hardware ? std::make_shared<graphics::Image>(second ? rb : ra)
+                                  : std::make_shared<graphics::Image>(second ? b : a);
+            if (i == 3) image->angle = 30;
+            if (i == 4) image->set_color(0x00FF00);
+            if (i == 5) image->set_alpha(0.5);
+            if (i == 6) image->set_scale(2);
+            image->smooth = i % 2 == 0;
+            scene->add(std::make_shared<Mover>(i, image));
+        }
+        return scene;
+    }
+};
+
+TEST_P(SteadyFrame, AllocatesNothingOnceTheBuffersHaveGrown) {
+    GLContext gl{W, H};
+    testing_support::HeadlessStage host(W, H);
+    const RenderMode mode = GetParam();
+    auto engine = Engine::create<Engine>(W, H, 60.0, false, mode);
+    Kes::set_scene(buildScene(mode == RenderMode::HARDWARE));
+    platform::gl::GLRenderer renderer;
+    auto frame = [&] {
+        host.frame(16);
+        renderer.render(*host.stage, W, H);
+    };
+    for (int i = 0; i < 30; ++i) frame();
+
+    const int64_t before = allocations.load();
+    constexpr int frames = 200;  // more than one period of anything that allocates now and then
+    for (int i = 0; i < frames; ++i) frame();
+    const int64_t counted = allocations.load() - before;
+    std::printf("%s path: %lld heap allocations in %d steady frames\n",
+                mode == RenderMode::HARDWARE ? "hardware" : "buffer", static_cast<long long>(counted),
+                frames);
+    EXPECT_EQ(counted, 0);
+    EXPECT_GT(renderer.drawCalls(), 0);
+
+    platform::Lib::get_current()->removeChild(engine);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SteadyFrame, ::testing::Values(RenderMode::HARDWARE, RenderMode::BUFFER),
+                         [](const auto& info) {
+                             return info.param == RenderMode::HARDWARE ? "Hardware" : "Buffer";
+                         });
+
+}  // namespace
