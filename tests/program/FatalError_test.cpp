@@ -13,25 +13,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-template <class F>
-bool waitUntil(F condition, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
 TEST(FatalError, ASignalWhileTheBoxIsUpEndsTheProgramAndTakesTheBoxWithIt) {
     struct Case {
         int signal;
         int status;
     };
+    // One connection all along: the server resets when its last client goes.
+    XClient x;
     // SIGKILL cannot be handled: the box notices that the program is gone.
     for (Case c : {Case{SIGTERM, 255}, Case{SIGINT, 255}, Case{SIGKILL, 128 + SIGKILL}}) {
         SCOPED_TRACE(strsignal(c.signal));
-        XClient x;
         ASSERT_EQ(x.findAnyWindow("Error"), 0u) << "a box from before is still up";
         Process p(requiredPath("KESTRUNE_THROWS_IN_INIT"));
         ASSERT_TRUE(waitUntil([&] { return !p.running() || x.findAnyWindow("Error") != 0; }, 30s))
