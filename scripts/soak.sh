@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the release game for MINUTES (default 30) under a private Xvfb with random keys and, every
 # 30 s, a resize to a random size from 1 x 1 to 1600 x 1200 and back to 640 x 480. Resident memory
-# is sampled every 10 s, always at 640 x 480, and the growth from minute 2 to the end is printed.
+# is sampled every 10 s, always at 640 x 480, and the growth from minute 2 to the end is printed:
+# all of it, and its anonymous part (heaps and buffers, without the pages of code and other
+# files that the process has touched, such as the GL driver's compiler).
 # SOAK_GAME=path runs another build of the game; SOAK_LOG=file keeps the samples there as well.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +22,8 @@ fi
 
 log=${SOAK_LOG:-/dev/null}
 x() { timeout 10 xdotool "$@" >/dev/null 2>&1 || true; }
-rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+# Resident and anonymous resident kB.
+rss_kb() { awk '/^VmRSS:/ { r = $2 } /^RssAnon:/ { a = $2 } END { print r, a }' "/proc/$1/status"; }
 
 cd "$(dirname "$game")"
 "$game" >/dev/null 2>&1 &
@@ -43,7 +46,7 @@ next_sample=$start
 next_resize=$((start + 30))
 base_kb=""
 base_min=""
-echo "minute rss_kb" | tee -a "$log"
+echo "minute rss_kb anon_kb" | tee -a "$log"
 while [ "$(date +%s)" -lt "$end" ]; do
   kill -0 "$pid" 2>/dev/null || { echo "soak: the game ended early" >&2; exit 1; }
   now=$(date +%s)
@@ -76,7 +79,9 @@ wait "$pid" || status=$?
 trap - EXIT
 if [ -n "$base_kb" ]; then
   awk -v a="$base_kb" -v b="$last_kb" -v m="$base_min" -v n="$minutes" 'BEGIN {
-    printf "soak: resident memory %d kB at minute %s, %d kB at minute %d: growth %.2f%%\n", a, m, b, n, (b - a) * 100 / a }' |
+    split(a, x, " "); split(b, y, " ")
+    printf "soak: resident memory %d kB at minute %s, %d kB at minute %d: growth %.2f%%\n", x[1], m, y[1], n, (y[1] - x[1]) * 100 / x[1]
+    printf "soak: anonymous part %d kB at minute %s, %d kB at minute %d: growth %.2f%%\n", x[2], m, y[2], n, (y[2] - x[2]) * 100 / x[2] }' |
     tee -a "$log"
 fi
 echo "soak: the game exited with $status" | tee -a "$log"
