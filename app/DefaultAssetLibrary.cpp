@@ -132,7 +132,7 @@ std::shared_ptr<platform::ByteArray> DefaultAssetLibrary::getBytes(const std::st
     if (auto it = className.find(id); it != className.end())
         return instanceAs<platform::ByteArray>(it->second);
     auto p = path.find(id);
-    return p == path.end() ? nullptr : platform::ByteArray::readFile(p->second);
+    return p == path.end() ? nullptr : platform::ByteArray::readAsset(p->second);
 }
 
 std::shared_ptr<platform::Font> DefaultAssetLibrary::getFont(const std::string& id) {

@@ -8,6 +8,7 @@
 #include "engine/debug/Console.h"
 #include "platform/app/Assets.h"
 #include "platform/display/Stage.h"
+#include "platform/runtime/DecodeError.h"
 #include "platform/runtime/Trace.h"
 
 namespace {
@@ -32,12 +33,19 @@ PostProcess::PostProcess(const std::string& fragmentShaderId) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     // Without a working program every frame would show only the clear colour.
-    const std::optional<std::string> source = platform::Assets::getText(fragmentShaderId);
+    std::optional<std::string> source;
+    std::string unreadable;
+    try {
+        source = platform::Assets::getText(fragmentShaderId);
+    } catch (const platform::DecodeError& e) {
+        unreadable = e.what();
+    }
     if (source) shader = std::make_shared<Shader>(std::vector<Shader::Source>{{vertexShader, false}, {*source, true}});
     if (!source || !shader->get_linked()) {
-        traceAt(source ? "The shader \"" + fragmentShaderId + "\" does not build; the frame is drawn unchanged"
-                       : "No shader asset \"" + fragmentShaderId + "\"; the frame is drawn unchanged",
-                __LINE__, "new");
+        std::string problem = source ? "The shader \"" + fragmentShaderId + "\" does not build"
+                              : unreadable.empty() ? "No shader asset \"" + fragmentShaderId + "\""
+                                                   : unreadable;
+        traceAt(problem + "; the frame is drawn unchanged", __LINE__, "new");
         shader = std::make_shared<Shader>(std::vector<Shader::Source>{{vertexShader, false}, {passThroughShader, true}});
     }
 

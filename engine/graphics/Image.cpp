@@ -166,6 +166,13 @@ double Image::set_tintMode(double value) {
     return _tintMode;
 }
 
+void Image::dropUnreachableFlips() {
+    // Held by the map alone, a source can never be looked up again, nor its copy be shown.
+    std::erase_if(_flips, [](const auto& entry) {
+        return entry.first.use_count() == 1 && entry.second.use_count() == 1;
+    });
+}
+
 bool Image::set_flipped(bool value) {
     if (value == _flipped) return value;
     _flipped = value;
@@ -178,6 +185,7 @@ bool Image::set_flipped(bool value) {
         if (found != _flips.end()) {
             _source = found->second;
         } else {
+            dropUnreachableFlips();
             _source = Kes::createBitmap(plain->get_width(), plain->get_height(), true);
             _flips[plain] = _source;
             _matrix->identity();

@@ -67,11 +67,13 @@ public:
     std::shared_ptr<platform::BitmapData> _flip;
     double _scale = 1;
 
-    // Source bitmap to its mirrored copy, kept for the life of the program.
+    // Source bitmap to its mirrored copy, kept for the life of the program while anything holds
+    // the source or the copy: an entry that nothing else can reach goes when the next copy is made.
     static std::map<std::shared_ptr<platform::BitmapData>, std::shared_ptr<platform::BitmapData>,
                     std::owner_less<std::shared_ptr<platform::BitmapData>>>
         _flips;
     static void initStatics();
+    static void dropUnreachableFlips();
 
     void render(const std::shared_ptr<platform::BitmapData>& target, platform::Point& point,
                 platform::Point& camera) override;

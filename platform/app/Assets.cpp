@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/DecodeError.h"
 #include "platform/text/FontRegistry.h"
 
 namespace platform {
@@ -33,6 +34,18 @@ Target resolve(const std::string& id) {
     auto it = libs.find("default");
     if (it == libs.end()) return {};
     return {it->second.get(), id};
+}
+// A library's loader raises DecodeError for what is there but does not decode; the message
+// names the asset, apart from "not found" for what is missing.
+template <class Get>
+auto decoding(const char* kind, const std::string& id, Get get) {
+    try {
+        return get();
+    } catch (const DecodeError& e) {
+        throw DecodeError(
+            std::string(kind) + " asset could not be decoded: \"" + id + "\" (" + e.reason() + ")",
+            e.reason());
+    }
 }
 }  // namespace
 
@@ -76,7 +89,7 @@ std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& id, bool us
     }
     Target t = resolve(id);
     if (!t.library || !t.library->exists(t.symbol, AssetType::IMAGE)) return nullptr;
-    auto image = t.library->getImage(t.symbol);
+    auto image = decoding("Image", id, [&] { return t.library->getImage(t.symbol); });
     if (!image || !image->buffer) return nullptr;
     if (useCache) cache[id] = image->buffer;
     return image->buffer;
@@ -85,7 +98,7 @@ std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& id, bool us
 std::shared_ptr<Font> Assets::getFont(const std::string& id) {
     Target t = resolve(id);
     if (!t.library || !t.library->exists(t.symbol, AssetType::FONT)) return nullptr;
-    auto font = t.library->getFont(t.symbol);
+    auto font = decoding("Font", id, [&] { return t.library->getFont(t.symbol); });
     if (!font) return nullptr;
     if (auto name = FontRegistry::nameForPath(id)) {
         font->fontName = *name;
@@ -98,7 +111,7 @@ std::shared_ptr<Font> Assets::getFont(const std::string& id) {
 std::optional<std::string> Assets::getText(const std::string& id) {
     Target t = resolve(id);
     if (!t.library || !t.library->exists(t.symbol, AssetType::TEXT)) return std::nullopt;
-    return t.library->getText(t.symbol);
+    return decoding("Text", id, [&] { return t.library->getText(t.symbol); });
 }
 
 void Assets::reset() {

@@ -18,9 +18,11 @@ std::shared_ptr<Image> Image::fromBytes(const unsigned char* data, std::size_t s
 }
 
 std::shared_ptr<Image> Image::fromFile(const std::optional<std::string>& path) {
-    std::shared_ptr<ByteArray> bytes = ByteArray::tryReadFile(path);
+    std::shared_ptr<ByteArray> bytes = ByteArray::readAsset(path);
     if (!bytes) return nullptr;
-    return fromBytes(bytes->data.data(), bytes->data.size());
+    auto image = std::make_shared<Image>();
+    image->__fromBytes(bytes->data.data(), bytes->data.size());
+    return image;
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/image/PngCodec.h"
 
+#include "platform/runtime/DecodeError.h"
+
 #include <png.h>
 
 #include <cstdio>
@@ -83,6 +85,9 @@ bool allocate(Decoded* d) {
     return true;
 }
 
+constexpr uint64_t kMaxDeflateRatio = 1032;
+constexpr uint64_t kDeflateSlack = 1024;
+
 bool readPng(png_structp png, png_infop info, Decoded* d) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_user_limits(png, PngCodec::kMaxSide, PngCodec::kMaxSide);
@@ -92,6 +97,15 @@ bool readPng(png_structp png, png_infop info, Decoded* d) {
     int depth = 0, color = 0, interlace = 0;
     png_get_IHDR(png, info, &w, &h, &depth, &color, &interlace, nullptr, nullptr);
     if (uint64_t(w) * h > PngCodec::kMaxPixels) png_error(png, "image too large");
+    // Deflate gives at most about 1032 bytes for each byte it reads, so the bytes left in the
+    // file bound the image they can hold: a file too short for the size it declares is refused
+    // here, before its pixels are reserved. The estimate leaves out filter bytes and never
+    // refuses a complete file.
+    const auto* io = static_cast<const IoState*>(png_get_io_ptr(png));
+    const uint64_t sampleBytes = (uint64_t(w) * png_get_channels(png, info) * uint64_t(depth) + 7) / 8 * h;
+    if (sampleBytes > uint64_t(io->size - io->pos) * kMaxDeflateRatio + kDeflateSlack) {
+        png_error(png, "truncated data");
+    }
 
     png_set_expand(png);  // palette to RGB, transparency chunk to alpha, low-bit grey to 8 bits
     png_set_strip_16(png);
@@ -132,7 +146,7 @@ struct WriteStructs {
     ~WriteStructs() { png_destroy_write_struct(&png, info ? &info : nullptr); }
 };
 
-[[noreturn]] void fail(const std::string& reason) { throw std::runtime_error("Invalid PNG: " + reason); }
+[[noreturn]] void fail(const std::string& reason) { throw DecodeError("Invalid PNG: " + reason, reason); }
 
 }  // namespace
 

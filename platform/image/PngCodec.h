@@ -16,7 +16,7 @@ public:
     static constexpr uint32_t kMaxSide = 16384;
     static constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
 
-    // Throws std::runtime_error("Invalid PNG: " + reason).
+    // Throws DecodeError("Invalid PNG: " + reason).
     static std::shared_ptr<BitmapData> decode(const unsigned char* data, std::size_t size);
     // Null where decode would throw.
     static std::shared_ptr<BitmapData> tryDecode(const unsigned char* data, std::size_t size);

@@ -1,11 +1,19 @@
 #include "platform/runtime/ByteArray.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/runtime/DecodeError.h"
+
 namespace platform {
+
+namespace {
+constexpr const char* kTooLarge = "too large";
+}  // namespace
 
 std::string ByteArray::readUTFBytes(std::size_t length) {
     std::size_t start = std::min(position, data.size());
@@ -27,23 +35,39 @@ std::shared_ptr<ByteArray> ByteArray::tryReadFile(const std::optional<std::strin
     }
 }
 
-std::shared_ptr<ByteArray> ByteArray::readFile(const std::string& path, std::size_t maxBytes) {
-    if (path.empty()) return nullptr;
+std::shared_ptr<ByteArray> ByteArray::readAsset(const std::optional<std::string>& path,
+                                                std::size_t maxBytes) {
+    if (!path || path->empty()) return nullptr;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
+    const auto status = std::filesystem::status(*path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return nullptr;
+    if (ec) throw DecodeError(ec.message());
+    if (status.type() == std::filesystem::file_type::directory) throw DecodeError("is a directory");
+    // Opening a pipe or a device could block or never end.
+    if (status.type() != std::filesystem::file_type::regular) throw DecodeError("not a regular file");
+    errno = 0;
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) throw DecodeError(errno ? std::strerror(errno) : "cannot be opened");
     // Read in chunks instead of trusting the reported size: a file can grow while it is read.
     std::vector<unsigned char> bytes;
     unsigned char chunk[1 << 14];
     while (in) {
         in.read(reinterpret_cast<char*>(chunk), sizeof chunk);
         std::size_t got = static_cast<std::size_t>(in.gcount());
-        if (got > maxBytes - bytes.size()) throw std::runtime_error("File too large: " + path);
+        if (got > maxBytes - bytes.size()) throw DecodeError(kTooLarge);
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
-    if (in.bad()) return nullptr;
+    if (in.bad()) throw DecodeError("read error");
     return std::make_shared<ByteArray>(std::move(bytes));
+}
+
+std::shared_ptr<ByteArray> ByteArray::readFile(const std::string& path, std::size_t maxBytes) {
+    try {
+        return readAsset(path, maxBytes);
+    } catch (const DecodeError& e) {
+        if (e.reason() == kTooLarge) throw std::runtime_error("File too large: " + path);
+        return nullptr;
+    }
 }
 
 }  // namespace platform

@@ -4,8 +4,10 @@
 #include FT_FREETYPE_H
 
 #include <stdexcept>
+#include <string>
 
 #include "platform/runtime/ByteArray.h"
+#include "platform/runtime/DecodeError.h"
 
 namespace platform {
 
@@ -18,6 +20,30 @@ FT_LibraryRec_* Font::library() {
     return lib;
 }
 
+namespace {
+struct FreeTypeError {
+    int code;
+    const char* message;
+};
+
+// FreeType's words for its error codes, from the table its error header expands to.
+// clang-format off
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {e, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST {0, nullptr}};
+const FreeTypeError kFreeTypeErrors[] =
+#include FT_ERRORS_H
+
+std::string reasonOf(FT_Error error) {
+    for (const FreeTypeError& e : kFreeTypeErrors) {
+        if (e.message && e.code == error) return e.message;
+    }
+    return "FreeType error " + std::to_string(error);
+}
+// clang-format on
+}  // namespace
+
 Font::~Font() {
     if (face_) FT_Done_Face(face_);
 }
@@ -28,31 +54,38 @@ void Font::__fromBytes(const unsigned char* data, std::size_t size) {
         face_ = nullptr;
     }
     bytes_.assign(data, data + size);
+    if (bytes_.empty()) throw DecodeError("Invalid font data", "empty file");
     FT_Face f = nullptr;
-    if (bytes_.empty() || FT_New_Memory_Face(library(), bytes_.data(), FT_Long(bytes_.size()), 0, &f) != 0) {
+    if (FT_Error error = FT_New_Memory_Face(library(), bytes_.data(), FT_Long(bytes_.size()), 0, &f)) {
         bytes_.clear();
-        throw std::runtime_error("Invalid font data");
+        throw DecodeError("Invalid font data", reasonOf(error));
     }
     face_ = f;
 }
 
 std::string Font::familyName() const { return face_ && face_->family_name ? face_->family_name : ""; }
 
-std::shared_ptr<Font> Font::fromBytes(const unsigned char* data, std::size_t size) {
+namespace {
+std::shared_ptr<Font> decoded(const unsigned char* data, std::size_t size) {
     auto font = std::make_shared<Font>();
-    try {
-        font->__fromBytes(data, size);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    font->__fromBytes(data, size);
     font->fontName = font->familyName();
     return font;
 }
+}  // namespace
+
+std::shared_ptr<Font> Font::fromBytes(const unsigned char* data, std::size_t size) {
+    try {
+        return decoded(data, size);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
 
 std::shared_ptr<Font> Font::fromFile(const std::optional<std::string>& path) {
-    std::shared_ptr<ByteArray> bytes = ByteArray::tryReadFile(path);
+    std::shared_ptr<ByteArray> bytes = ByteArray::readAsset(path);
     if (!bytes) return nullptr;
-    return fromBytes(bytes->data.data(), bytes->data.size());
+    return decoded(bytes->data.data(), bytes->data.size());
 }
 
 }  // namespace platform

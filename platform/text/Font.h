@@ -30,7 +30,8 @@ public:
     std::string set_fontName(const std::string& v) { return fontName = v; }
     std::string set_name(const std::string& v) { return fontName = v; }
 
-    // Loads the face from a copy of the bytes; throws std::runtime_error when they are not a font.
+    // Loads the face from a copy of the bytes; throws DecodeError("Invalid font data", FreeType's
+    // reason) when they are not a font.
     void __fromBytes(const unsigned char* data, std::size_t size);
 
     bool hasFace() const { return face_ != nullptr; }
@@ -40,7 +41,8 @@ public:
 
     // Null when the bytes are not a font.
     static std::shared_ptr<Font> fromBytes(const unsigned char* data, std::size_t size);
-    // Null for no path and for a file that cannot be read or is not a font.
+    // Null for no path and for no file at the path; DecodeError for a file that is there but
+    // cannot be read or is not a font.
     static std::shared_ptr<Font> fromFile(const std::optional<std::string>& path);
 
     // The process's FreeType library, made on first use.

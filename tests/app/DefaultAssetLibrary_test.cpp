@@ -1,6 +1,7 @@
 #include "app/DefaultAssetLibrary.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <typeinfo>
 
@@ -19,6 +21,7 @@
 #include "platform/audio/AudioBuffer.h"
 #include "platform/runtime/Args.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/DecodeError.h"
 #include "platform/runtime/Trace.h"
 #include "platform/text/FontRegistry.h"
 #include "support/PngFiles.h"
@@ -207,7 +210,7 @@ TEST_F(DefaultAssetLibraryTest, GetOperationsMakeEachAssetAfresh) {
     ASSERT_TRUE(f1 && f2);
     EXPECT_NE(f1->buffer, f2->buffer);
     EXPECT_EQ(f1->buffer->getPixel32(2, 1), 0x80FF0000u);
-    EXPECT_EQ(lib.getImage("bad.png"), nullptr);
+    EXPECT_THROW(lib.getImage("bad.png"), platform::DecodeError);
     EXPECT_EQ(lib.getImage("gone.png"), nullptr);
     EXPECT_EQ(lib.getImage("nope"), nullptr);
     EXPECT_EQ(lib.getText("t.txt"), "uniform float t;\n");
@@ -452,6 +455,60 @@ TEST_F(DefaultAssetLibraryTest, StartUpRegistersTheCatalogueAsTheDefaultLibrary)
     EXPECT_EQ(logo.get_width(), 274);
     EXPECT_EQ(logo.get_height(), 362);
     EXPECT_EQ(logo.getPixel32(0, 0), 0xFFFF8000u);
+}
+
+// What is there but does not decode says so with the reader's or decoder's reason; a file that is
+// missing stays missing (no asset), for the callers' "not found".
+TEST_F(DefaultAssetLibraryTest, AnAssetThatIsThereButDoesNotDecodeGivesItsNameAndTheReason) {
+    auto png = testpng::rgba(64, 64, std::vector<uint32_t>(64 * 64, 0xFF00FF00));
+    write("files/cut.png", std::string(png.begin(), png.begin() + std::ptrdiff_t(png.size() / 2)));
+    write("files/empty.png", "");
+    write("files/noise.png", "\x13\x37 not a picture at all");
+    write("files/noise.ttf", std::string(4096, '\x5A'));
+    write("files/empty.ttf", "");
+    for (const char* d : {"files/dir.png", "files/dir.ttf", "files/dir.txt"}) fs::create_directory(d);
+    for (const char* f : {"files/fifo.png", "files/fifo.txt"}) ASSERT_EQ(mkfifo(f, 0600), 0);
+    std::vector<std::array<std::string, 3>> records;
+    for (const char* f : {"cut.png", "empty.png", "noise.png", "dir.png", "fifo.png", "gone.png"})
+        records.push_back({f, std::string("files/") + f, "IMAGE"});
+    for (const char* f : {"noise.ttf", "empty.ttf", "dir.ttf", "gone.ttf"})
+        records.push_back({f, std::string("files/") + f, "FONT"});
+    for (const char* f : {"dir.txt", "fifo.txt", "gone.txt"})
+        records.push_back({f, std::string("files/") + f, "TEXT"});
+    writeManifest(records);
+    platform::Assets::registerLibrary("default", std::make_shared<DefaultAssetLibrary>());
+
+    using platform::Assets;
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[] { Assets::getBitmapData("cut.png"); },
+         "Image asset could not be decoded: \"cut.png\" (truncated data)"},
+        {[] { Assets::getBitmapData("empty.png"); },
+         "Image asset could not be decoded: \"empty.png\" (not a PNG file)"},
+        {[] { Assets::getBitmapData("noise.png"); },
+         "Image asset could not be decoded: \"noise.png\" (not a PNG file)"},
+        {[] { Assets::getBitmapData("dir.png"); },
+         "Image asset could not be decoded: \"dir.png\" (is a directory)"},
+        {[] { Assets::getBitmapData("fifo.png"); },
+         "Image asset could not be decoded: \"fifo.png\" (not a regular file)"},
+        {[] { Assets::getFont("noise.ttf"); },
+         "Font asset could not be decoded: \"noise.ttf\" (unknown file format)"},
+        {[] { Assets::getFont("empty.ttf"); }, "Font asset could not be decoded: \"empty.ttf\" (empty file)"},
+        {[] { Assets::getFont("dir.ttf"); }, "Font asset could not be decoded: \"dir.ttf\" (is a directory)"},
+        {[] { Assets::getText("dir.txt"); }, "Text asset could not be decoded: \"dir.txt\" (is a directory)"},
+        {[] { Assets::getText("fifo.txt"); },
+         "Text asset could not be decoded: \"fifo.txt\" (not a regular file)"},
+    };
+    for (const auto& [get, message] : cases) {
+        try {
+            get();
+            ADD_FAILURE() << "no error for " << message;
+        } catch (const platform::DecodeError& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+    }
+    EXPECT_EQ(Assets::getBitmapData("gone.png"), nullptr);
+    EXPECT_EQ(Assets::getFont("gone.ttf"), nullptr);
+    EXPECT_EQ(Assets::getText("gone.txt"), std::nullopt);
 }
 
 TEST_F(DefaultAssetLibraryTest, MissingOrBrokenResourceIsAClearError) {

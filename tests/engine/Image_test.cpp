@@ -136,6 +136,17 @@ TEST_F(ImageTest, FlippedClipIsTheMirrorOfTheUnflippedClip) {
     }
 }
 
+// Fresh pictures flipped one after another, each dropped again, leave no pile of copies; a copy
+// still in use stays.
+TEST_F(ImageTest, MirroredCopiesOfPicturesThatAreGoneDoNotPileUp) {
+    auto kept = gradient(3, 3);
+    auto keptImage = softwareImage(kept);
+    keptImage->set_flipped(true);
+    for (int i = 0; i < 20; ++i) softwareImage(gradient(9, 4))->set_flipped(true);
+    EXPECT_LE(Image::_flips.size(), 2u);
+    EXPECT_EQ(Image::_flips.at(kept), keptImage->_source);
+}
+
 TEST_F(ImageTest, MirroredCopiesAreExactAndShared) {
     auto bd = gradient(9, 4);
     auto a = softwareImage(bd), b = softwareImage(bd);

@@ -21,6 +21,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/GLRenderer.h"
+#include "platform/runtime/DecodeError.h"
 #include "platform/runtime/Trace.h"
 
 using kestrune::Kes;
@@ -47,6 +48,9 @@ int channelDistance(uint32_t a, uint32_t b) {
     return d;
 }
 
+// A text that is there but cannot be read, as a directory in the shader's place.
+constexpr const char* UNREADABLE = "(a directory)";
+
 class TextLibrary : public platform::AssetLibrary {
 public:
     std::map<std::string, std::string> texts;
@@ -55,6 +59,7 @@ public:
     }
     std::optional<std::string> getText(const std::string& id) override {
         auto it = texts.find(id);
+        if (it != texts.end() && it->second == UNREADABLE) throw platform::DecodeError("is a directory");
         return it == texts.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
 };
@@ -258,6 +263,7 @@ TEST_F(PostProcessTest, AMissingOrBrokenShaderIsTracedAndTheFrameIsShownUnchange
     };
     const Case cases[] = {
         {"missing", nullptr, "PostProcess:"},
+        {"unreadable", UNREADABLE, "Text asset could not be decoded: \"shaders/fx.glsl\" (is a directory)"},
         {"broken", "precision mediump float;\nvoid main() { gl_FragColor = vec4(oops); }\n", "oops"},
     };
     addBitmap(10, 10, 0xFFFF0000, 0, 0);

@@ -2,11 +2,38 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 
 #include "support/PngFiles.h"
 
 using platform::PngCodec;
+
+// The largest single request to operator new since the last reset: the decoder's pixel storage
+// and the bitmap are both reserved through it.
+namespace {
+std::atomic<std::size_t> largestRequest{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    std::size_t seen = largestRequest.load(std::memory_order_relaxed);
+    while (n > seen && !largestRequest.compare_exchange_weak(seen, n, std::memory_order_relaxed)) {
+    }
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return ::operator new(n); }
+// GCC takes the free of memory that came from operator new for a mismatch, not seeing that the
+// replaced operator new is malloc.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -179,4 +206,29 @@ TEST(PngCodec, RejectsBrokenAndOversizedFiles) {
         EXPECT_THROW(PngCodec::decode(c.bytes.data(), c.bytes.size()), std::runtime_error);
         EXPECT_EQ(PngCodec::tryDecode(c.bytes.data(), c.bytes.size()), nullptr);
     }
+}
+
+// A short file cannot hold a large picture: it fails before the pixels are reserved, while a
+// complete picture that compresses about as well as deflate allows still decodes.
+TEST(PngCodec, AShortFileDeclaringALargePictureFailsBeforeReservingItsPixels) {
+    auto bytes = testpng::header(8192, 8192);  // 256 MB of pixels
+    std::vector<unsigned char> data(20000, 0);
+    data[0] = 0x78;
+    data[1] = 0x01;
+    testpng::chunk(bytes, "IDAT", data);  // and no more: the file ends here
+    largestRequest = 0;
+    try {
+        PngCodec::decode(bytes.data(), bytes.size());
+        FAIL() << "decoded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Invalid PNG: truncated data");
+    }
+    EXPECT_LT(largestRequest.load(), std::size_t(1) << 20);
+
+    const uint32_t side = 1024;
+    auto zeros = testpng::write(side, side, testpng::Form{}, std::vector<unsigned char>(side * side * 4, 0));
+    ASSERT_LT(zeros.size() * 1000, std::size_t(side) * side * 4) << "not compressed near the limit";
+    auto bmp = PngCodec::decode(zeros.data(), zeros.size());
+    EXPECT_EQ(bmp->get_width(), int32_t(side));
+    EXPECT_EQ(bmp->getPixel32(side - 1, side - 1), 0u);
 }

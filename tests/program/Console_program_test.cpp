@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "Process.h"
-#include "Wait.h"
 #include "XClient.h"
 
 using namespace std::chrono_literals;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,3 +33,15 @@ private:
 
 // The path in an environment variable set by the test build; fails the test when missing.
 std::string requiredPath(const char* variable);
+
+// Polls condition every 50 ms until it holds (true) or timeout has passed (false). The default
+// is generous: the sanitizer build starts slowly.
+template <class F>
+bool waitUntil(F condition, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}

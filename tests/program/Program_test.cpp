@@ -19,16 +19,6 @@ namespace {
 // Generous: the sanitizer build starts slowly.
 constexpr auto LONG_WAIT = 30s;
 
-template <class F>
-bool waitUntil(F condition, std::chrono::milliseconds timeout = LONG_WAIT) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
 TEST(Program, TheGameDrawsFramesAndExitsWithZeroWhenItsWindowIsClosed) {
     XClient x;
     Process game(requiredPath("KESTRUNE_GAME"));
@@ -92,7 +82,7 @@ TEST(Program, KeysTypedIntoTheWindowReachInputWithTheirCodes) {
     ASSERT_NE(window, 0u) << "the program ended early:\n" << p.err();
     // Real key presses through the X server (XTEST), to the window that has the focus.
     const std::string id = std::to_string(window);
-    ASSERT_EQ(std::system(("env -u LD_PRELOAD ASAN_OPTIONS=detect_leaks=0 xdotool windowfocus --sync " + id + " key --delay 60 q d space").c_str()), 0);
+    ASSERT_EQ(std::system(("env -u LD_PRELOAD ASAN_OPTIONS=detect_leaks=0 timeout 20 xdotool windowfocus --sync " + id + " key --delay 60 q d space").c_str()), 0);
 
     auto status = p.waitForExit(LONG_WAIT);
     ASSERT_TRUE(status.has_value()) << "not every key arrived:\n" << p.out();

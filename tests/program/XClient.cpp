@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 struct XClient::Impl {
@@ -60,15 +61,21 @@ XClient::~XClient() {
     delete impl_;
 }
 
-unsigned long XClient::findWindow(const std::string& title, int pid) {
+unsigned long XClient::findWindow(const std::string& title, int pid) { return find(title, pid, false); }
+
+unsigned long XClient::findAnyWindow(const std::string& title) { return find(title, 0, true); }
+
+unsigned long XClient::find(const std::string& title, int pid, bool anyOwner) {
     Display* d = impl_->display;
     std::vector<Window> all;
     collect(d, DefaultRootWindow(d), all);
     for (Window w : all) {
-        char* name = nullptr;
-        bool match = XFetchName(d, w, &name) && name && title == name;
-        if (name) XFree(name);
-        if (match && windowPid(d, w) == pid) return w;
+        // The name as 8-bit text, whichever encoding the owner set it in (SDL's boxes use UTF-8).
+        XTextProperty name{};
+        bool match = XGetWMName(d, w, &name) && name.value && name.format == 8 &&
+                     title == std::string(reinterpret_cast<const char*>(name.value), name.nitems);
+        if (name.value) XFree(name.value);
+        if (match && (anyOwner || windowPid(d, w) == pid)) return w;
     }
     return 0;
 }

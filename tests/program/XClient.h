@@ -16,11 +16,14 @@ public:
 
     // The top-level window titled title whose owner process is pid, or 0.
     unsigned long findWindow(const std::string& title, int pid);
+    // Any window titled title, whoever owns it, or 0.
+    unsigned long findAnyWindow(const std::string& title);
     // The 0xRRGGBB pixel at window coordinates, or nothing when it cannot be read.
     std::optional<uint32_t> pixel(unsigned long window, int x, int y);
     void requestClose(unsigned long window);
 
 private:
+    unsigned long find(const std::string& title, int pid, bool anyOwner);
     struct Impl;
     Impl* impl_;
 };
