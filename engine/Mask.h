@@ -66,7 +66,7 @@ public:
     // This mask's key in other masks' tables: the registered dotted name of its class.
     const std::string& className() const;
     // The entry of this mask's table for key, or null.
-    Check find(const std::string& key) const;
+    [[nodiscard]] Check find(const std::string& key) const;
 
 protected:
     // Adds or replaces the entry for Other's class (the pair function's parameter class unless

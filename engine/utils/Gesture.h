@@ -36,14 +36,15 @@ public:
     static void disable() { enabled = false; }
 
     // The touch stored under touchOrder[index], or null.
-    static std::shared_ptr<Touch> getTouch(const std::map<int32_t, std::shared_ptr<Touch>>& touches,
-                                           const std::vector<int32_t>& touchOrder, int32_t index);
+    [[nodiscard]] static std::shared_ptr<Touch> getTouch(
+        const std::map<int32_t, std::shared_ptr<Touch>>& touches, const std::vector<int32_t>& touchOrder,
+        int32_t index);
 
     static bool check(int32_t type);     // active
     static bool pressed(int32_t type);   // began this frame
     static bool released(int32_t type);  // ended this frame
     // The record of an active gesture, else null.
-    static std::shared_ptr<GestureType> get(int32_t type);
+    [[nodiscard]] static std::shared_ptr<GestureType> get(int32_t type);
 
     // Starts the kind's record unless it is active already.
     static void start(int32_t type, double x = 0, double y = 0);

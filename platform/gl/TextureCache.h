@@ -20,7 +20,7 @@ public:
 
     // The texture showing the bitmap's current pixels, or 0 when there is nothing to show
     // (disposed, or larger than the GL allows). Leaves the texture bound.
-    uint32_t get(const std::shared_ptr<BitmapData>& bitmap);
+    [[nodiscard]] uint32_t get(const std::shared_ptr<BitmapData>& bitmap);
     // Sets nearest or linear filtering of a texture from this cache (binds it).
     void bindWithFilter(uint32_t texture, bool smooth);
 

@@ -19,7 +19,7 @@ public:
     // Throws DecodeError("Invalid PNG: " + reason).
     static std::shared_ptr<BitmapData> decode(const unsigned char* data, std::size_t size);
     // Null where decode would throw.
-    static std::shared_ptr<BitmapData> tryDecode(const unsigned char* data, std::size_t size);
+    [[nodiscard]] static std::shared_ptr<BitmapData> tryDecode(const unsigned char* data, std::size_t size);
 
     // An 8-bit RGBA PNG of the bitmap's pixels.
     static std::vector<unsigned char> encode(const BitmapData& bitmap);

@@ -31,15 +31,15 @@ public:
     static std::shared_ptr<ByteArray> fromBytes(std::span<const unsigned char> bytes);
     // The whole file; null when it is not a regular file or cannot be read. A file longer than
     // maxBytes raises std::runtime_error (a special file such as /dev/zero is not regular).
-    static std::shared_ptr<ByteArray> readFile(const std::string& path,
-                                               std::size_t maxBytes = kDefaultMaxFileBytes);
+    [[nodiscard]] static std::shared_ptr<ByteArray> readFile(const std::string& path,
+                                                             std::size_t maxBytes = kDefaultMaxFileBytes);
     // readFile for an optional path, with every failure (too large included) as null.
-    static std::shared_ptr<ByteArray> tryReadFile(const std::optional<std::string>& path);
+    [[nodiscard]] static std::shared_ptr<ByteArray> tryReadFile(const std::optional<std::string>& path);
     // The whole file of an asset; null when nothing is at the path (or there is no path). What is
     // there but cannot be read (a directory, a special file, a read error, too large) raises
     // DecodeError with the reason.
-    static std::shared_ptr<ByteArray> readAsset(const std::optional<std::string>& path,
-                                                std::size_t maxBytes = kDefaultMaxFileBytes);
+    [[nodiscard]] static std::shared_ptr<ByteArray> readAsset(const std::optional<std::string>& path,
+                                                              std::size_t maxBytes = kDefaultMaxFileBytes);
 };
 
 }  // namespace platform

@@ -480,22 +480,22 @@ TEST_F(DefaultAssetLibraryTest, AnAssetThatIsThereButDoesNotDecodeGivesItsNameAn
 
     using platform::Assets;
     const std::pair<std::function<void()>, std::string> cases[] = {
-        {[] { Assets::getBitmapData("cut.png"); },
+        {[] { (void)Assets::getBitmapData("cut.png"); },
          "Image asset could not be decoded: \"cut.png\" (truncated data)"},
-        {[] { Assets::getBitmapData("empty.png"); },
+        {[] { (void)Assets::getBitmapData("empty.png"); },
          "Image asset could not be decoded: \"empty.png\" (not a PNG file)"},
-        {[] { Assets::getBitmapData("noise.png"); },
+        {[] { (void)Assets::getBitmapData("noise.png"); },
          "Image asset could not be decoded: \"noise.png\" (not a PNG file)"},
-        {[] { Assets::getBitmapData("dir.png"); },
+        {[] { (void)Assets::getBitmapData("dir.png"); },
          "Image asset could not be decoded: \"dir.png\" (is a directory)"},
-        {[] { Assets::getBitmapData("fifo.png"); },
+        {[] { (void)Assets::getBitmapData("fifo.png"); },
          "Image asset could not be decoded: \"fifo.png\" (not a regular file)"},
-        {[] { Assets::getFont("noise.ttf"); },
+        {[] { (void)Assets::getFont("noise.ttf"); },
          "Font asset could not be decoded: \"noise.ttf\" (unknown file format)"},
-        {[] { Assets::getFont("empty.ttf"); }, "Font asset could not be decoded: \"empty.ttf\" (empty file)"},
-        {[] { Assets::getFont("dir.ttf"); }, "Font asset could not be decoded: \"dir.ttf\" (is a directory)"},
-        {[] { Assets::getText("dir.txt"); }, "Text asset could not be decoded: \"dir.txt\" (is a directory)"},
-        {[] { Assets::getText("fifo.txt"); },
+        {[] { (void)Assets::getFont("empty.ttf"); }, "Font asset could not be decoded: \"empty.ttf\" (empty file)"},
+        {[] { (void)Assets::getFont("dir.ttf"); }, "Font asset could not be decoded: \"dir.ttf\" (is a directory)"},
+        {[] { (void)Assets::getText("dir.txt"); }, "Text asset could not be decoded: \"dir.txt\" (is a directory)"},
+        {[] { (void)Assets::getText("fifo.txt"); },
          "Text asset could not be decoded: \"fifo.txt\" (not a regular file)"},
     };
     for (const auto& [get, message] : cases) {

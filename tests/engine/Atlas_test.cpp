@@ -55,7 +55,7 @@ TEST_F(AtlasTest, TileAtlasCutsRowByRowAndIgnoresMarginsInTheCounts) {
     EXPECT_EQ(plain._regions.size(), 8u);
     EXPECT_EQ(plain.getRegion(-1), nullptr);
     try {
-        plain.getRegion(8);
+        (void)plain.getRegion(8);
         FAIL() << "no exception";
     } catch (const std::out_of_range& e) {
         EXPECT_STREQ(e.what(), "Atlas doesn't have a region number \"8\"");
@@ -143,7 +143,7 @@ TEST_F(AtlasTest, DefinedRegionsByName) {
     auto second = atlas.defineRegion("a", Rectangle(9, 9, 9, 9));
     EXPECT_EQ(atlas.getRegion("a"), second);
     try {
-        atlas.getRegion("b");
+        (void)atlas.getRegion("b");
         FAIL() << "no exception";
     } catch (const std::out_of_range& e) {
         EXPECT_STREQ(e.what(), "Region has not been defined yet \"b\".");

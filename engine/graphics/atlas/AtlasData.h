@@ -61,7 +61,8 @@ public:
     static std::map<std::string, std::shared_ptr<AtlasData>> _dataPool;
     static int32_t _uniqueId;
 
-    static std::shared_ptr<AtlasData> getAtlasDataByName(const std::string& name, bool create = false);
+    [[nodiscard]] static std::shared_ptr<AtlasData> getAtlasDataByName(const std::string& name,
+                                                                       bool create = false);
     // The scene's sprite receives the batches from now on; its drawing is cleared.
     static void startScene(Scene& scene);
     // Flushes the active sheet when value is another one.
@@ -78,13 +79,13 @@ public:
                                                       const platform::Point* center = nullptr);
     // Draws the plain batch, then the smoothed one, and empties both.
     virtual void flush();
-    virtual void prepareTileMatrix(const platform::Rectangle& rect, int32_t layer, double tx, double ty, double a,
-                                   double b, double c, double d, double red, double green, double blue, double alpha,
-                                   std::optional<bool> smooth = std::nullopt);
+    virtual void prepareTileMatrix(const platform::Rectangle& rect, int32_t layer, double tx, double ty,
+                                   double a, double b, double c, double d, double red, double green,
+                                   double blue, double alpha, std::optional<bool> smooth = std::nullopt);
     // angle in degrees, counter-clockwise on screen.
-    virtual void prepareTile(const platform::Rectangle& rect, double x, double y, int32_t layer, double scaleX,
-                             double scaleY, double angle, double red, double green, double blue, double alpha,
-                             std::optional<bool> smooth = std::nullopt);
+    virtual void prepareTile(const platform::Rectangle& rect, double x, double y, int32_t layer,
+                             double scaleX, double scaleY, double angle, double red, double green,
+                             double blue, double alpha, std::optional<bool> smooth = std::nullopt);
     virtual bool get_alpha() const { return (_renderFlags & platform::Tilesheet::TILE_ALPHA) != 0; }
     virtual bool set_alpha(bool value);
     virtual bool get_rgb() const { return (_renderFlags & platform::Tilesheet::TILE_RGB) != 0; }
@@ -104,8 +105,9 @@ public:
     ~AtlasData() override;
 
 private:
-    void write(std::vector<double>& batch, int32_t& index, const platform::Rectangle& rect, double x, double y,
-               double a, double b, double c, double d, double red, double green, double blue, double alpha);
+    void write(std::vector<double>& batch, int32_t& index, const platform::Rectangle& rect, double x,
+               double y, double a, double b, double c, double d, double red, double green, double blue,
+               double alpha);
     // A layout or blend change must not mix with records already written.
     void flushBeforeFlagChange();
 };
@@ -115,13 +117,17 @@ class AtlasDataType {
 public:
     AtlasDataType(const std::string& name);  // NOLINT: converts like the source it stands for
     AtlasDataType(const char* name);         // NOLINT
-    AtlasDataType(std::shared_ptr<platform::BitmapData> bd);  // NOLINT
+    AtlasDataType(std::shared_ptr<platform::BitmapData> bd);                    // NOLINT
     AtlasDataType(std::shared_ptr<AtlasData> data) : data_(std::move(data)) {}  // NOLINT
 
     // The pooled sheet, one made from the engine's cached bitmap, or null without such an image.
     static AtlasDataType fromString(const std::string& name) { return AtlasDataType(name); }
-    static AtlasDataType fromBitmapData(std::shared_ptr<platform::BitmapData> bd) { return AtlasDataType(std::move(bd)); }
-    static AtlasDataType fromAtlasData(std::shared_ptr<AtlasData> data) { return AtlasDataType(std::move(data)); }
+    static AtlasDataType fromBitmapData(std::shared_ptr<platform::BitmapData> bd) {
+        return AtlasDataType(std::move(bd));
+    }
+    static AtlasDataType fromAtlasData(std::shared_ptr<AtlasData> data) {
+        return AtlasDataType(std::move(data));
+    }
 
     const std::shared_ptr<AtlasData>& toAtlasData() const { return data_; }
     // The asset name it was made from ("" otherwise), for error messages.

@@ -22,9 +22,10 @@ public:
     std::map<std::string, std::shared_ptr<AtlasRegion>> _regions;
 
     // Throws "Region has not been defined yet \"name\"." for an unknown name.
-    virtual std::shared_ptr<AtlasRegion> getRegion(const std::string& name) const;
+    [[nodiscard]] virtual std::shared_ptr<AtlasRegion> getRegion(const std::string& name) const;
     // A region over a copy of rect, replacing an earlier one of that name.
-    virtual std::shared_ptr<AtlasRegion> defineRegion(const std::string& name, const platform::Rectangle& rect,
+    virtual std::shared_ptr<AtlasRegion> defineRegion(const std::string& name,
+                                                      const platform::Rectangle& rect,
                                                       const platform::Point* center = nullptr);
 
     // Reads the description held by the text asset file. A missing or malformed description, a

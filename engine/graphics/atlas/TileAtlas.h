@@ -15,7 +15,7 @@ public:
     std::vector<std::shared_ptr<AtlasRegion>> _regions;
 
     // Null for a negative index; throws past the last tile.
-    virtual std::shared_ptr<AtlasRegion> getRegion(int32_t index) const;
+    [[nodiscard]] virtual std::shared_ptr<AtlasRegion> getRegion(int32_t index) const;
     // Cuts the sheet once: later calls keep the first cutting. The counts ignore the margins,
     // so with margins the last tiles can reach past the sheet. Tile sizes must be positive.
     virtual void prepare(int32_t tileWidth, int32_t tileHeight, int32_t tileMarginWidth = 0,
