@@ -1,13 +1,12 @@
 #include "game/PostProcess.h"
 
-#include "platform/gl/GL.h"
-
 #include <algorithm>
 
 #include "engine/Kes.h"
 #include "engine/debug/Console.h"
 #include "platform/app/Assets.h"
 #include "platform/display/Stage.h"
+#include "platform/gl/GL.h"
 #include "platform/runtime/DecodeError.h"
 #include "platform/runtime/Trace.h"
 
@@ -20,17 +19,17 @@ void traceAt(const std::string& message, int32_t line, const char* method) {
 }  // namespace
 
 PostProcess::PostProcess(const std::string& fragmentShaderId) {
-    glGenFramebuffers(1, &framebuffer);
+    KES_GL(glGenFramebuffers(1, &framebuffer));
     replaceAttachments();
     checkFramebuffer();
 
     const std::vector<double> quad = get_vertices();
     const std::vector<GLfloat> data(quad.begin(), quad.end());
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(GLfloat)), data.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    KES_GL(glGenBuffers(1, &buffer));
+    KES_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
+    KES_GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(GLfloat)), data.data(),
+                        GL_STATIC_DRAW));
+    KES_GL(glBindBuffer(GL_ARRAY_BUFFER, 0));
 
     // Without a working program every frame would show only the clear colour.
     std::optional<std::string> source;
@@ -40,13 +39,16 @@ PostProcess::PostProcess(const std::string& fragmentShaderId) {
     } catch (const platform::DecodeError& e) {
         unreadable = e.what();
     }
-    if (source) shader = std::make_shared<Shader>(std::vector<Shader::Source>{{vertexShader, false}, {*source, true}});
+    if (source)
+        shader =
+            std::make_shared<Shader>(std::vector<Shader::Source>{{vertexShader, false}, {*source, true}});
     if (!source || !shader->get_linked()) {
-        std::string problem = source ? "The shader \"" + fragmentShaderId + "\" does not build"
+        std::string problem = source               ? "The shader \"" + fragmentShaderId + "\" does not build"
                               : unreadable.empty() ? "No shader asset \"" + fragmentShaderId + "\""
                                                    : unreadable;
         traceAt(problem + "; the frame is drawn unchanged", __LINE__, "new");
-        shader = std::make_shared<Shader>(std::vector<Shader::Source>{{vertexShader, false}, {passThroughShader, true}});
+        shader = std::make_shared<Shader>(
+            std::vector<Shader::Source>{{vertexShader, false}, {passThroughShader, true}});
     }
 
     imageUniform = shader->uniform("uImage0");
@@ -59,10 +61,10 @@ PostProcess::PostProcess(const std::string& fragmentShaderId) {
 }
 
 PostProcess::~PostProcess() {
-    if (buffer != 0) glDeleteBuffers(1, &buffer);
-    if (texture != 0) glDeleteTextures(1, &texture);
-    if (renderbuffer != 0) glDeleteRenderbuffers(1, &renderbuffer);
-    if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
+    if (buffer != 0) KES_GL(glDeleteBuffers(1, &buffer));
+    if (texture != 0) KES_GL(glDeleteTextures(1, &texture));
+    if (renderbuffer != 0) KES_GL(glDeleteRenderbuffers(1, &renderbuffer));
+    if (framebuffer != 0) KES_GL(glDeleteFramebuffers(1, &framebuffer));
 }
 
 std::vector<double> PostProcess::get_vertices() {
@@ -101,26 +103,26 @@ bool PostProcess::replaceAttachments() {
     // A minimised window reports 0 x 0: an empty attachment would leave the framebuffer incomplete.
     if (kestrune::Kes::windowWidth <= 0 || kestrune::Kes::windowHeight <= 0) return false;
     GLint maxTexture = 0, maxRenderbuffer = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+    KES_GL(glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture));
+    KES_GL(glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer));
     const int32_t limit = std::min(maxTexture, maxRenderbuffer);
     const int32_t width = std::min(kestrune::Kes::windowWidth, limit);
     const int32_t height = std::min(kestrune::Kes::windowHeight, limit);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    if (texture != 0) glDeleteTextures(1, &texture);
-    if (renderbuffer != 0) glDeleteRenderbuffers(1, &renderbuffer);
+    KES_GL(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
+    if (texture != 0) KES_GL(glDeleteTextures(1, &texture));
+    if (renderbuffer != 0) KES_GL(glDeleteRenderbuffers(1, &renderbuffer));
     texture = renderbuffer = 0;
     createTexture(width, height);
     createRenderbuffer(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    KES_GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
     return true;
 }
 
 void PostProcess::checkFramebuffer() {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    KES_GL(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    KES_GL(glBindFramebuffer(GL_FRAMEBUFFER, 0));
     switch (status) {
         case GL_FRAMEBUFFER_COMPLETE:
             break;
@@ -137,32 +139,34 @@ void PostProcess::checkFramebuffer() {
 }
 
 void PostProcess::createTexture(int32_t width, int32_t height) {
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    KES_GL(glGenTextures(1, &texture));
+    KES_GL(glBindTexture(GL_TEXTURE_2D, texture));
+    KES_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr));
+    KES_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+    KES_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+    KES_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
+    KES_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
+    KES_GL(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0));
 }
 
 void PostProcess::createRenderbuffer(int32_t width, int32_t height) {
-    glGenRenderbuffers(1, &renderbuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
+    KES_GL(glGenRenderbuffers(1, &renderbuffer));
+    KES_GL(glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer));
+    KES_GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height));
+    KES_GL(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffer));
 }
 
 void PostProcess::capture() {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, kestrune::Kes::windowWidth, kestrune::Kes::windowHeight);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    KES_GL(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
+    KES_GL(glViewport(0, 0, kestrune::Kes::windowWidth, kestrune::Kes::windowHeight));
+    KES_GL(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
 }
 
 // ES 2.0 has no fixed-function texturing, so glEnable/glDisable(GL_TEXTURE_2D) are left out: they
 // would only raise INVALID_ENUM every frame. A location of -1 (a name the shader lacks) is not a
 // valid attribute index either.
+// Its calls are not checked one by one: the frame reads every pending error at its end, where a
+// framebuffer error is traced.
 void PostProcess::drawFrame() {
     time += kestrune::Kes::elapsed;
     glBindFramebuffer(GL_FRAMEBUFFER, renderTo);

@@ -83,33 +83,13 @@ void main() {
 // 170 quads of six indices.
 constexpr uint32_t PIECE_INDICES = 1020;
 
-GLuint compile(GLenum kind, const char* source) {
-    GLuint s = glCreateShader(kind);
-    KES_GL(glShaderSource(s, 1, &source, nullptr));
-    KES_GL(glCompileShader(s));
-    GLint ok = 0;
-    KES_GL(glGetShaderiv(s, GL_COMPILE_STATUS, &ok));
-    if (!ok) {
-        char log[1024] = {0};
-        KES_GL(glGetShaderInfoLog(s, sizeof log - 1, nullptr, log));
-        KES_GL(glDeleteShader(s));
-        throw std::runtime_error(std::string("Renderer shader does not compile: ") + log);
-    }
-    return s;
-}
-
 double snap(double v) { return std::floor(v + 0.5); }
 
 }  // namespace
 
 GLRenderer::GLRenderer() {
     coloured_ = Program::build(VERTEX_SHADER, FRAGMENT_SHADER);
-    try {
-        plain_ = Program::build(PLAIN_VERTEX_SHADER, PLAIN_FRAGMENT_SHADER);
-    } catch (...) {
-        KES_GL(glDeleteProgram(coloured_.id));
-        throw;
-    }
+    plain_ = Program::build(PLAIN_VERTEX_SHADER, PLAIN_FRAGMENT_SHADER);
 
     GLuint buffers[3] = {0, 0, 0};
     KES_GL(glGenBuffers(3, buffers));
@@ -130,39 +110,19 @@ GLRenderer::GLRenderer() {
 }
 
 GLRenderer::Program GLRenderer::Program::build(const char* vertexSource, const char* fragmentSource) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
-    GLuint fs = 0;
-    try {
-        fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
-    } catch (...) {
-        KES_GL(glDeleteShader(vs));
-        throw;
-    }
-    GLuint p = glCreateProgram();
-    KES_GL(glAttachShader(p, vs));
-    KES_GL(glAttachShader(p, fs));
-    KES_GL(glBindAttribLocation(p, ATTR_POS, "aPos"));
-    KES_GL(glBindAttribLocation(p, ATTR_UV, "aUV"));
-    KES_GL(glBindAttribLocation(p, ATTR_COLOR, "aColor"));
-    KES_GL(glLinkProgram(p));
-    KES_GL(glDeleteShader(vs));
-    KES_GL(glDeleteShader(fs));
-    GLint ok = 0;
-    KES_GL(glGetProgramiv(p, GL_LINK_STATUS, &ok));
-    if (!ok) {
-        char log[1024] = {0};
-        KES_GL(glGetProgramInfoLog(p, sizeof log - 1, nullptr, log));
-        KES_GL(glDeleteProgram(p));
-        throw std::runtime_error(std::string("Renderer shader does not link: ") + log);
-    }
-    return Program{p, glGetUniformLocation(p, "uScale"), glGetUniformLocation(p, "uTexture")};
+    Program p;
+    p.object = buildProgram("Renderer shader", vertexSource, fragmentSource,
+                            {{ATTR_POS, "aPos"}, {ATTR_UV, "aUV"}, {ATTR_COLOR, "aColor"}});
+    p.scaleLocation = glGetUniformLocation(p.object.get(), "uScale");
+    p.textureLocation = glGetUniformLocation(p.object.get(), "uTexture");
+    return p;
 }
 
 void GLRenderer::useProgram(bool tinted) {
     const Program& p = tinted ? coloured_ : plain_;
-    if (p.id == currentProgram_) return;
-    KES_GL(glUseProgram(p.id));
-    currentProgram_ = p.id;
+    if (p.object.get() == currentProgram_) return;
+    KES_GL(glUseProgram(p.object.get()));
+    currentProgram_ = p.object.get();
 }
 
 GLRenderer::~GLRenderer() {
@@ -172,8 +132,6 @@ GLRenderer::~GLRenderer() {
     if (!extraVertexBuffers_.empty()) {
         KES_GL(glDeleteBuffers(static_cast<GLsizei>(extraVertexBuffers_.size()), extraVertexBuffers_.data()));
     }
-    KES_GL(glDeleteProgram(coloured_.id));
-    KES_GL(glDeleteProgram(plain_.id));
 }
 
 void GLRenderer::render(Stage& stage, int32_t viewportWidth, int32_t viewportHeight) {
@@ -228,11 +186,11 @@ void GLRenderer::bindState() {
     const float sx = stageWidth_ > 0 ? static_cast<float>(2.0 / stageWidth_) : 0.0f;
     const float sy = stageHeight_ > 0 ? static_cast<float>(2.0 / stageHeight_) : 0.0f;
     for (const Program* p : {&plain_, &coloured_}) {
-        KES_GL(glUseProgram(p->id));
+        KES_GL(glUseProgram(p->object.get()));
         KES_GL(glUniform1i(p->textureLocation, 0));
         KES_GL(glUniform2f(p->scaleLocation, sx, sy));
     }
-    currentProgram_ = coloured_.id;
+    currentProgram_ = coloured_.object.get();
     KES_GL(glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_));
     KES_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_));
     for (GLint i = 0; i < maxAttribs_; ++i) {

@@ -14,6 +14,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TileBatch.h"
 #include "platform/gl/DrawBatch.h"
+#include "platform/gl/ShaderProgram.h"
 #include "platform/gl/TextureCache.h"
 #include "platform/pixels/VectorRaster.h"
 
@@ -82,7 +83,7 @@ private:
     void pruneVectorCache();
 
     struct Program {
-        uint32_t id = 0;
+        ProgramObject object;
         int32_t scaleLocation = -1;
         int32_t textureLocation = -1;
         // Throws std::runtime_error when the shaders do not compile or link.
