@@ -2,8 +2,8 @@
 // Shared by the GL benchmarks: an off-screen GLES2 context (SDL's offscreen driver) and the
 // hand-written baseline that computes N moving 16 x 16 quads on the CPU, uploads them in one
 // buffer and draws them in one call.
-#include <SDL2/SDL.h>
 #include <GLES2/gl2.h>
+#include <SDL2/SDL.h>
 
 #include <chrono>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/display/BitmapData.h"
+#include "support/GLContext.h"
 
 namespace glbench {
 
@@ -21,35 +22,17 @@ constexpr int H = 480;
 constexpr int kSheetTiles = 16;  // 16 x 16 pixel tiles in a 64 x 64 sheet
 constexpr int kBaselineFrames = 30;
 
-class OffscreenGL {
+// The benchmarks' context: the screen's size on SDL's offscreen driver.
+class OffscreenGL : public GLContext {
 public:
-    OffscreenGL() {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window_ = SDL_CreateWindow("bench", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window_) throw std::runtime_error(SDL_GetError());
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_) throw std::runtime_error(SDL_GetError());
-        SDL_GL_MakeCurrent(window_, context_);
-    }
-    ~OffscreenGL() {
-        SDL_GL_DeleteContext(context_);
-        SDL_DestroyWindow(window_);
-        SDL_Quit();
-    }
-
-private:
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
+    OffscreenGL() : GLContext(W, H, true) {}
 };
 
 inline std::shared_ptr<platform::BitmapData> makeSheet() {
     auto b = std::make_shared<platform::BitmapData>(64, 64, true, 0);
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) b->setPixel32(x, y, 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8);
+        for (int x = 0; x < 64; ++x)
+            b->setPixel32(x, y, 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8);
     return b;
 }
 
@@ -63,7 +46,8 @@ public:
     Baseline() {
         const char* vs =
             "attribute vec2 aPos; attribute vec2 aUV; varying vec2 vUV;"
-            "void main() { vUV = aUV; gl_Position = vec4(aPos.x / 320.0 - 1.0, 1.0 - aPos.y / 240.0, 0.0, 1.0); }";
+            "void main() { vUV = aUV; gl_Position = vec4(aPos.x / 320.0 - 1.0, 1.0 - aPos.y / 240.0, 0.0, "
+            "1.0); }";
         const char* fs =
             "precision mediump float; uniform sampler2D uTex; varying vec2 vUV;"
             "void main() { gl_FragColor = texture2D(uTex, vUV); }";
@@ -98,9 +82,12 @@ public:
         for (int i = 0; i < n; ++i) {
             const float x = tileX(i, f), y = tileY(i, f);
             const float u0 = float(i % kSheetTiles % 4) * 0.25f, v0 = float(i % kSheetTiles / 4) * 0.25f;
-            const float q[6][4] = {{x, y, u0, v0},           {x + 16, y, u0 + 0.25f, v0},
-                                   {x + 16, y + 16, u0 + 0.25f, v0 + 0.25f}, {x, y, u0, v0},
-                                   {x + 16, y + 16, u0 + 0.25f, v0 + 0.25f}, {x, y + 16, u0, v0 + 0.25f}};
+            const float q[6][4] = {{x, y, u0, v0},
+                                   {x + 16, y, u0 + 0.25f, v0},
+                                   {x + 16, y + 16, u0 + 0.25f, v0 + 0.25f},
+                                   {x, y, u0, v0},
+                                   {x + 16, y + 16, u0 + 0.25f, v0 + 0.25f},
+                                   {x, y + 16, u0, v0 + 0.25f}};
             for (const auto& c : q)
                 for (float k : c) *v++ = k;
         }
@@ -113,7 +100,8 @@ public:
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture_);
         glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(float)), vertices_.data(),
+                     GL_STREAM_DRAW);
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
         glDisableVertexAttribArray(2);

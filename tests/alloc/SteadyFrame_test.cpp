@@ -10,7 +10,7 @@
 #include <memory>
 #include <new>
 
-#include "GLContext.h"
+#include "support/GLContext.h"
 #include "engine/Engine.h"
 #include "engine/EngineClasses.h"
 #include "engine/Entity.h"

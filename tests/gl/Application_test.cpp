@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "GLContext.h"
+#include "support/GLContext.h"
 #include "platform/app/Lib.h"
 #include "platform/app/Timer.h"
 #include "platform/display/Bitmap.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "GLContext.h"
+#include "support/GLContext.h"
 #include "game/GameFixture.h"
 #include "game/PostProcess.h"
 #include "game/scenes/GameScene.h"

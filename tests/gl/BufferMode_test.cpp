@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "GLContext.h"
+#include "support/GLContext.h"
 #include "engine/Engine.h"
 #include "engine/Kes.h"
 #include "engine/Scene.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "GLContext.h"
+#include "support/GLContext.h"
 #include "engine/Engine.h"
 #include "engine/Kes.h"
 #include "engine/PixelFontAssets.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "GLContext.h"
+#include "support/GLContext.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"

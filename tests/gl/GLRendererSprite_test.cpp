@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "GLContext.h"
+#include "support/GLContext.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"

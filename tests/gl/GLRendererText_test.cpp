@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "GLContext.h"
+#include "support/GLContext.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "GLContext.h"
+#include "support/GLContext.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/OpenGLView.h"
 #include "platform/display/Sprite.h"

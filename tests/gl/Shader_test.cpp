@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GLContext.h"
+#include "support/GLContext.h"
 #include "engine/Kes.h"
 #include "engine/debug/Console.h"
 #include "platform/runtime/Trace.h"

@@ -1,8 +1,8 @@
 #pragma once
-// A hidden SDL window with a GLES 2.0 context for tests that drive the renderer directly, and
-// pixel read-back in stage coordinates (y down).
-#include <SDL2/SDL.h>
+// A hidden SDL window with a GLES 2.0 context for tests and benchmarks that drive the renderer
+// directly, and pixel read-back in stage coordinates (y down).
 #include <GLES2/gl2.h>
+#include <SDL2/SDL.h>
 
 #include <cstdint>
 #include <stdexcept>
@@ -10,7 +10,9 @@
 
 class GLContext {
 public:
-    GLContext(int width, int height) : width_(width), height_(height) {
+    // With preferOffscreen, SDL's offscreen driver unless the environment names another.
+    GLContext(int width, int height, bool preferOffscreen = false) : width_(width), height_(height) {
+        if (preferOffscreen) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
