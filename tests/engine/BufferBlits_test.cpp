@@ -9,7 +9,7 @@
 #include <memory>
 #include <random>
 
-#include "GraphicsFixture.h"
+#include "support/GraphicsFixture.h"
 #include "engine/Kes.h"
 #include "engine/Scene.h"
 #include "engine/graphics/Image.h"

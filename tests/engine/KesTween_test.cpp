@@ -11,7 +11,7 @@
 #include "engine/tweens/TweenOptions.h"
 #include "engine/tweens/misc/MultiVarTween.h"
 #include "engine/utils/Ease.h"
-#include "tests/engine/TweenFixtures.h"
+#include "support/TweenFixtures.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "GameFixture.h"
+#include "support/GameFixture.h"
 #include "engine/Kes.h"
 #include "engine/graphics/Backdrop.h"
 #include "game/entities/Planet.h"

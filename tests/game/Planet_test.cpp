@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "GameFixture.h"
+#include "support/GameFixture.h"
 #include "engine/Kes.h"
 #include "engine/graphics/Image.h"
 #include "game/Global.h"

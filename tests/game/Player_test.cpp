@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "support/GameFixture.h"
 #include "engine/utils/Key.h"
 #include "game/entities/Planet.h"
 #include "game/scenes/GameScene.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "support/GLContext.h"
-#include "game/GameFixture.h"
+#include "support/GameFixture.h"
 #include "game/PostProcess.h"
 #include "game/scenes/GameScene.h"
 #include "platform/app/AssetLibrary.h"

@@ -12,7 +12,7 @@
 #include "support/GLContext.h"
 #include "engine/Engine.h"
 #include "engine/Kes.h"
-#include "engine/PixelFontAssets.h"
+#include "support/PixelFontAssets.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/graphics/Text.h"

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "PhysicsFixtures.h"
+#include "support/PhysicsFixtures.h"
 #include "physics/Space.h"
 #include "physics/Units.h"
 

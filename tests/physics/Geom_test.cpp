@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "PhysicsFixtures.h"
+#include "support/PhysicsFixtures.h"
 #include "physics/Body.h"
 #include "physics/Circle.h"
 #include "physics/Space.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "PhysicsFixtures.h"
+#include "support/PhysicsFixtures.h"
 #include "physics/Circle.h"
 #include "physics/Geom.h"
 #include "physics/Space.h"

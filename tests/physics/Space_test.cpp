@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "PhysicsFixtures.h"
+#include "support/PhysicsFixtures.h"
 #include "physics/Body.h"
 #include "physics/Circle.h"
 #include "physics/Geom.h"

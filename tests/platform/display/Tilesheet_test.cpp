@@ -9,7 +9,7 @@
 #include "platform/display/Graphics.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Tilesheet.h"
-#include "platform/PixelFixtures.h"
+#include "support/PixelFixtures.h"
 
 using platform::BitmapData;
 using platform::Graphics;

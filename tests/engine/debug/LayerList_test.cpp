@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "ConsoleFixture.h"
+#include "support/ConsoleFixture.h"
 #include "engine/Kes.h"
 #include "engine/debug/Console.h"
 #include "platform/events/MouseEvent.h"

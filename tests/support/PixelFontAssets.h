@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "GraphicsFixture.h"
+#include "support/GraphicsFixture.h"
 #include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
 #include "platform/text/Font.h"

@@ -13,7 +13,7 @@
 #include "engine/graphics/atlas/AtlasData.h"
 #include "engine/graphics/atlas/AtlasRegion.h"
 #include "engine/graphics/atlas/TileAtlas.h"
-#include "GraphicsFixture.h"
+#include "support/GraphicsFixture.h"
 
 namespace kestrune::graphics {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/atlas/Atlas.h"
 #include "engine/graphics/atlas/AtlasRegion.h"
-#include "GraphicsFixture.h"
+#include "support/GraphicsFixture.h"
 #include "platform/display/Tilesheet.h"
 
 namespace kestrune::graphics::atlas {

@@ -15,7 +15,7 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/atlas/Atlas.h"
 #include "engine/graphics/atlas/AtlasData.h"
-#include "GraphicsFixture.h"
+#include "support/GraphicsFixture.h"
 
 namespace kestrune::graphics {
 namespace {

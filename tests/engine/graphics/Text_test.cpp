@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "GraphicsFixture.h"
-#include "PixelFontAssets.h"
+#include "support/GraphicsFixture.h"
+#include "support/PixelFontAssets.h"
 #include "engine/graphics/atlas/AtlasData.h"
 #include "engine/graphics/atlas/AtlasRegion.h"
 #include "platform/display/TextField.h"

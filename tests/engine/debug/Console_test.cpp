@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleFixture.h"
+#include "support/ConsoleFixture.h"
 #include "engine/Kes.h"
 #include "engine/debug/LayerList.h"
 #include "engine/utils/Key.h"

@@ -10,7 +10,7 @@
 #include "engine/Kes.h"
 #include "engine/Tweener.h"
 #include "engine/tweens/TweenEvent.h"
-#include "tests/engine/TweenFixtures.h"
+#include "support/TweenFixtures.h"
 
 namespace {
 

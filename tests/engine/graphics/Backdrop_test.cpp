@@ -11,7 +11,7 @@
 #include "engine/graphics/atlas/Atlas.h"
 #include "engine/graphics/atlas/AtlasData.h"
 #include "engine/graphics/atlas/AtlasRegion.h"
-#include "GraphicsFixture.h"
+#include "support/GraphicsFixture.h"
 
 namespace kestrune::graphics {
 namespace {

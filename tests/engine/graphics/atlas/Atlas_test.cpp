@@ -11,7 +11,7 @@
 #include "engine/graphics/atlas/AtlasRegion.h"
 #include "engine/graphics/atlas/TextureAtlas.h"
 #include "engine/graphics/atlas/TileAtlas.h"
-#include "GraphicsFixture.h"
+#include "support/GraphicsFixture.h"
 
 namespace kestrune::graphics::atlas {
 namespace {

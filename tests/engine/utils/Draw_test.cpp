@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "GraphicsFixture.h"
-#include "PixelFontAssets.h"
+#include "support/GraphicsFixture.h"
+#include "support/PixelFontAssets.h"
 #include "engine/Entity.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageType.h"

@@ -3,7 +3,7 @@
 #include <climits>
 #include <stdexcept>
 
-#include "MaskFixture.h"
+#include "support/MaskFixture.h"
 #include "engine/masks/Circle.h"
 #include "engine/masks/Grid.h"
 #include "engine/masks/Hitbox.h"

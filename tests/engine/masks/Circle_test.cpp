@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "MaskFixture.h"
+#include "support/MaskFixture.h"
 #include "engine/masks/Grid.h"
 #include "engine/masks/Hitbox.h"
 #include "engine/masks/SlopedGrid.h"

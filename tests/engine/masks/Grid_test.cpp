@@ -4,7 +4,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "MaskFixture.h"
+#include "support/MaskFixture.h"
 #include "engine/masks/Hitbox.h"
 #include "engine/masks/SlopedGrid.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GraphicsFixture.h"
+#include "support/GraphicsFixture.h"
 #include "engine/graphics/Image.h"
 #include "engine/masks/Polygon.h"
 

@@ -10,7 +10,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
-#include "platform/PixelFixtures.h"
+#include "support/PixelFixtures.h"
 
 using platform::Bitmap;
 using platform::BitmapData;

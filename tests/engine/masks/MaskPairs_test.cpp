@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "MaskFixture.h"
+#include "support/MaskFixture.h"
 #include "engine/masks/Circle.h"
 #include "engine/masks/Grid.h"
 #include "engine/masks/Hitbox.h"

@@ -9,7 +9,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Tilesheet.h"
 #include "platform/pixels/VectorRaster.h"
-#include "platform/PixelFixtures.h"
+#include "support/PixelFixtures.h"
 
 using platform::BitmapData;
 using platform::Graphics;
