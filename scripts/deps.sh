@@ -3,7 +3,7 @@
 # xfonts-base: the X core fonts that SDL's "Error" box draws with under Xvfb.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libbox2d-dev libfreetype-dev libcairo2-dev libpng-dev libpugixml-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
