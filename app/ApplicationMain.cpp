@@ -55,7 +55,7 @@ int ApplicationMain::create() {
 
     const platform::Window& w = app->windows().at(0);
     auto stage = std::make_shared<platform::Stage>(w.width, w.height,
-                                                    static_cast<uint32_t>(config->getInt("background")));
+                                                   static_cast<uint32_t>(config->getInt("background")));
     platform::Lib::setStage(stage);
     stage->addChild(platform::Lib::get_current());
     app->addModule(stage);
@@ -97,7 +97,8 @@ void ApplicationMain::start() {
         // The fallback document class, created by name.
         const platform::ClassInfo* doc = platform::ClassRegistry::instance().find("DocumentClass");
         std::shared_ptr<platform::Object> obj = doc && doc->create ? doc->create() : nullptr;
-        if (auto d = std::dynamic_pointer_cast<platform::DisplayObject>(obj)) platform::Lib::get_current()->addChild(d);
+        if (auto d = std::dynamic_pointer_cast<platform::DisplayObject>(obj))
+            platform::Lib::get_current()->addChild(d);
     }
 
     platform::Stage* stage = platform::Lib::get_current()->get_stage();
@@ -109,8 +110,8 @@ void ApplicationMain::start() {
 
 void registerAppClasses() {
     auto& reg = platform::ClassRegistry::instance();
-    reg.add<ApplicationMain>("ApplicationMain").staticMembers = {"config", "preloader", "main", "create", "init",
-                                                                 "start"};
+    reg.add<ApplicationMain>("ApplicationMain").staticMembers = {"config", "preloader", "main",
+                                                                 "create", "init",      "start"};
     reg.add<NMEPreloader>("NMEPreloader");
     reg.add<kestrune::Preloader>("com.kestrune.Preloader");
     registerAssetClasses();

@@ -81,7 +81,8 @@ void DefaultAssetLibrary::loadManifest() {
     try {
         auto bytes = platform::ByteArray::readFile("manifest", kMaxManifestBytes);
         if (!bytes) {
-            platform::trace("Warning: Could not load asset manifest (bytes was null)", manifestWarningPos(1627));
+            platform::trace("Warning: Could not load asset manifest (bytes was null)",
+                            manifestWarningPos(1627));
             return;
         }
         if (bytes->get_length() == 0) return;
@@ -95,7 +96,8 @@ void DefaultAssetLibrary::loadManifest() {
                 type[id] = kind;
             });
     } catch (const std::exception& e) {
-        platform::trace(std::string("Warning: Could not load asset manifest (") + e.what() + ")", manifestWarningPos(1633));
+        platform::trace(std::string("Warning: Could not load asset manifest (") + e.what() + ")",
+                        manifestWarningPos(1633));
     }
 }
 

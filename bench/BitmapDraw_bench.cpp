@@ -19,7 +19,8 @@ struct Scene {
     std::shared_ptr<BitmapData> sprite = std::make_shared<BitmapData>(64, 64, true, 0);
     Scene() {
         for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) sprite->setPixel32(x, y, (uint32_t((x * 4) & 0xFF) << 24) | 0x336699);
+            for (int x = 0; x < 64; ++x)
+                sprite->setPixel32(x, y, (uint32_t((x * 4) & 0xFF) << 24) | 0x336699);
     }
 };
 
@@ -27,7 +28,8 @@ void BM_BitmapMemcpyBaseline(benchmark::State& state) {
     Scene s;
     for (auto _ : state) {
         for (int y = 0; y < 64; ++y)
-            std::memcpy(s.target->data() + size_t(100 + y) * 640 + 100, s.sprite->data() + size_t(y) * 64, 64 * 4);
+            std::memcpy(s.target->data() + size_t(100 + y) * 640 + 100, s.sprite->data() + size_t(y) * 64,
+                        64 * 4);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 64 * 64);

@@ -11,12 +11,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "GLBench.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Tilesheet.h"
 #include "platform/gl/GLRenderer.h"
-#include "GLBench.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ void BM_GLTiles(benchmark::State& state) {
     auto sprite = std::make_shared<platform::Sprite>();
     stage->addChild(sprite);
     platform::Tilesheet sheet(makeSheet());
-    for (int t = 0; t < kSheetTiles; ++t) sheet.addTileRect(platform::Rectangle(t % 4 * 16, t / 4 * 16, 16, 16));
+    for (int t = 0; t < kSheetTiles; ++t)
+        sheet.addTileRect(platform::Rectangle(t % 4 * 16, t / 4 * 16, 16, 16));
     std::vector<double> data(size_t(n) * 3);
 
     int f = 0;
@@ -53,7 +54,8 @@ void BM_GLTiles(benchmark::State& state) {
         ++frames;
     }
     const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / double(frames);
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+        double(frames);
     state.counters["frame_ms"] = ms;
     state.counters["baseline_ms"] = baselineMs;
     state.counters["ratio_to_baseline"] = ms / baselineMs;

@@ -26,7 +26,8 @@ struct World {
         for (int p = 0; p < 4; ++p) {
             auto planet = std::make_shared<Body>(BodyType::KINEMATIC, Vec2::fromPolar(400, p * 1.57));
             for (int d = 0; d < 8; ++d) {
-                planet->get_shapes().add(std::make_shared<Circle>(80 + d * 10, Vec2::fromPolar(150, d * 0.8), rock));
+                planet->get_shapes().add(
+                    std::make_shared<Circle>(80 + d * 10, Vec2::fromPolar(150, d * 0.8), rock));
             }
             planet->set_angularVel(0.3 - p * 0.1);
             planet->set_space(&space);
@@ -47,7 +48,8 @@ struct World {
         Vec2 pull;
         for (const auto& planet : planets) {
             ClosestPoints c = Geom::closestPoints(*ball, *planet);
-            if (c.distance <= 400) pull.addeq(c.normal.mul(ball->get_mass() * 1e6 / (c.distance * c.distance + 1)));
+            if (c.distance <= 400)
+                pull.addeq(c.normal.mul(ball->get_mass() * 1e6 / (c.distance * c.distance + 1)));
         }
         ball->applyImpulse(pull.mul(1.0 / 60.0), std::nullopt, true);
         benchmark::DoNotOptimize(ball->get_arbiters().size());

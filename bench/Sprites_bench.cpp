@@ -15,18 +15,18 @@
 #include <variant>
 #include <vector>
 
+#include "GLBench.h"
 #include "engine/Engine.h"
 #include "engine/EngineClasses.h"
 #include "engine/Entity.h"
 #include "engine/Kes.h"
 #include "engine/Scene.h"
+#include "engine/graphics/Backdrop.h"
 #include "engine/graphics/Image.h"
 #include "platform/app/Lib.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TileBatch.h"
 #include "platform/gl/GLRenderer.h"
-#include "GLBench.h"
-#include "engine/graphics/Backdrop.h"
 #include "platform/runtime/ClassRegistry.h"
 
 namespace {
@@ -38,7 +38,8 @@ int64_t fakeNow = 0;
 
 class Mover : public kestrune::Entity {
 public:
-    Mover(double x, double y, std::shared_ptr<kestrune::Graphic> g, double vx_) : Entity(x, y, std::move(g)), vx(vx_) {}
+    Mover(double x, double y, std::shared_ptr<kestrune::Graphic> g, double vx_)
+        : Entity(x, y, std::move(g)), vx(vx_) {}
     double vx;
     void update() override {
         double nx = get_x() + vx;
@@ -132,10 +133,12 @@ void BM_GameLayoutDrawCalls(benchmark::State& state) {
         for (int d = 0; d < 8; ++d) {
             auto image = std::make_shared<Image>(discSource);
             image->set_scale(0.1 + 0.02 * d);
-            host.scene->add(std::make_shared<kestrune::Entity>(100 + planet * 120 + d * 5, 200 + d * 7, image));
+            host.scene->add(
+                std::make_shared<kestrune::Entity>(100 + planet * 120 + d * 5, 200 + d * 7, image));
         }
     }
-    host.scene->add(std::make_shared<kestrune::Entity>(320, 240, std::make_shared<Image>(ImageType::fromBitmapData(body))));
+    host.scene->add(std::make_shared<kestrune::Entity>(
+        320, 240, std::make_shared<Image>(ImageType::fromBitmapData(body))));
     host.frame();
     for (auto _ : state) host.frame();
     state.counters["draw_calls"] = static_cast<double>(host.renderer.drawCalls());

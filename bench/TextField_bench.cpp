@@ -19,7 +19,8 @@ const char* kText =
 std::shared_ptr<platform::TextField> makeField() {
     if (!platform::FontRegistry::find("04b03")) {
         const char* source = std::getenv("KESTRUNE_SOURCE");  // the source tree; else run from it
-        auto font = platform::Font::fromFile(std::string(source ? source : ".") + "/assets/font/04B_03__.ttf");
+        auto font =
+            platform::Font::fromFile(std::string(source ? source : ".") + "/assets/font/04B_03__.ttf");
         if (font) {
             font->fontName = "04b03";
             platform::FontRegistry::registerFont(font);

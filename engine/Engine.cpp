@@ -18,7 +18,8 @@ namespace kestrune {
 using platform::Event;
 using platform::Lib;
 
-Engine::Engine(int32_t width, int32_t height, double frameRate, bool fixed, std::optional<RenderMode> renderMode) {
+Engine::Engine(int32_t width, int32_t height, double frameRate, bool fixed,
+               std::optional<RenderMode> renderMode) {
     _scene = std::make_shared<Scene>();
 
     Kes::bounds = std::make_shared<platform::Rectangle>(0, 0, width, height);

@@ -405,7 +405,8 @@ double Entity::clearRun(bool horizontal, double sign, const SolidType& solid) co
             if (!e->collidable || e.get() == this) continue;
             const double ex = e->get_x() - e->originX, ey = e->get_y() - e->originY;
             const double eLo = horizontal ? ex : ey, eHi = eLo + (horizontal ? e->width : e->height);
-            const double eAcross = horizontal ? ey : ex, eAcrossEnd = eAcross + (horizontal ? e->height : e->width);
+            const double eAcross = horizontal ? ey : ex,
+                         eAcrossEnd = eAcross + (horizontal ? e->height : e->width);
             if (!(across < eAcrossEnd && eAcross < acrossEnd)) continue;  // never overlaps on this line
             // After k steps the boxes overlap while first < k < last.
             const double first = sign > 0 ? eLo - hi : lo - eHi;

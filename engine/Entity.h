@@ -112,7 +112,8 @@ public:
     virtual bool collidePoint(double x, double y, double px, double py);
     // Append every hit, in type-list order, after what into already holds.
     virtual void collideInto(const std::string& type, double x, double y, EntityArray& into);
-    virtual void collideTypesInto(const std::vector<std::string>& types, double x, double y, EntityArray& into);
+    virtual void collideTypesInto(const std::vector<std::string>& types, double x, double y,
+                                  EntityArray& into);
 
     virtual double distanceFrom(const Entity& e, bool hitboxes = false) const;
     virtual double distanceToPoint(double px, double py, bool hitbox = false) const;
@@ -127,11 +128,11 @@ public:
     virtual void moveTo(double tx, double ty, const std::optional<SolidType>& solid = std::nullopt,
                         bool stepwise = false);
     // Toward the target by at most amount pixels.
-    virtual void moveTowards(double tx, double ty, double amount, const std::optional<SolidType>& solid = std::nullopt,
-                             bool stepwise = false);
+    virtual void moveTowards(double tx, double ty, double amount,
+                             const std::optional<SolidType>& solid = std::nullopt, bool stepwise = false);
     // Degrees, counter-clockwise on screen: 90 moves up.
-    virtual void moveAtAngle(double angle, double amount, const std::optional<SolidType>& solid = std::nullopt,
-                             bool stepwise = false);
+    virtual void moveAtAngle(double angle, double amount,
+                             const std::optional<SolidType>& solid = std::nullopt, bool stepwise = false);
     // Whether a hit with e stops the movement on that axis.
     virtual bool moveCollideX(const std::shared_ptr<Entity>& e) {
         (void)e;

@@ -27,8 +27,8 @@ public:
     bool relative = true;  // drawn at the owning entity's position; false: at (0, 0)
     bool blit = false;     // true: software path (render), false: hardware path (renderAtlas)
     bool _scroll = true;
-    platform::Point _point;      // scratch point of the graphic's own drawing
-    Entity* _entity = nullptr;   // not owned; nothing assigns it
+    platform::Point _point;     // scratch point of the graphic's own drawing
+    Entity* _entity = nullptr;  // not owned; nothing assigns it
 
     virtual bool get_visible() const { return _visible; }
     virtual bool set_visible(bool value) { return _visible = value; }

@@ -9,8 +9,8 @@
 #include "engine/Screen.h"
 #include "engine/Tweener.h"
 #include "engine/debug/Console.h"
-#include "engine/tweens/misc/Alarm.h"
 #include "engine/tweens/TweenOptions.h"
+#include "engine/tweens/misc/Alarm.h"
 #include "engine/tweens/misc/MultiVarTween.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
@@ -108,7 +108,9 @@ void Kes::initStatics() {
 
 std::shared_ptr<Scene> Kes::get_scene() { return engine->get_scene(); }
 
-std::shared_ptr<Scene> Kes::set_scene(std::shared_ptr<Scene> value) { return engine->set_scene(std::move(value)); }
+std::shared_ptr<Scene> Kes::set_scene(std::shared_ptr<Scene> value) {
+    return engine->set_scene(std::move(value));
+}
 
 RenderMode Kes::set_renderMode(RenderMode value) {
     renderMode = value;
@@ -121,7 +123,9 @@ RenderMode Kes::set_renderMode(RenderMode value) {
     return value;
 }
 
-bool Kes::get_fullscreen() { return stage && stage->get_displayState() == platform::StageDisplayState::FULL_SCREEN; }
+bool Kes::get_fullscreen() {
+    return stage && stage->get_displayState() == platform::StageDisplayState::FULL_SCREEN;
+}
 
 bool Kes::set_fullscreen(bool value) {
     if (stage) {
@@ -212,8 +216,8 @@ double Kes::get_DEG() { return -180 / std::numbers::pi; }
 double Kes::get_RAD() { return std::numbers::pi / -180; }
 
 std::shared_ptr<tweens::misc::MultiVarTween> Kes::tween(const std::shared_ptr<platform::Object>& object,
-                                                       const platform::Record* values, double duration,
-                                                       tweens::TweenOptions* options) {
+                                                        const platform::Record* values, double duration,
+                                                        tweens::TweenOptions* options) {
     if (options && options->delay) {
         double delay = *options->delay;
         options->delay.reset();
@@ -252,8 +256,10 @@ std::shared_ptr<tweens::misc::MultiVarTween> Kes::tween(const std::shared_ptr<pl
 }
 
 std::shared_ptr<tweens::misc::Alarm> Kes::alarm(double delay, platform::Listener complete,
-                                                std::optional<TweenType> type, std::shared_ptr<Tweener> owner) {
-    auto a = std::make_shared<tweens::misc::Alarm>(delay, std::move(complete), type.value_or(TweenType::OneShot));
+                                                std::optional<TweenType> type,
+                                                std::shared_ptr<Tweener> owner) {
+    auto a =
+        std::make_shared<tweens::misc::Alarm>(delay, std::move(complete), type.value_or(TweenType::OneShot));
     (owner ? owner : tweener)->addTween(a, true);
     return a;
 }

@@ -8,18 +8,17 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include <optional>
-
 #include "engine/RenderMode.h"
 #include "engine/TweenType.h"
+#include "platform/events/EventDispatcher.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
-#include "platform/events/EventDispatcher.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/runtime/Float.h"
 
@@ -96,7 +95,9 @@ public:
     static std::shared_ptr<Scene> get_scene();
     static std::shared_ptr<Scene> set_scene(std::shared_ptr<Scene> value);
     static std::shared_ptr<Scene> get_world() { return get_scene(); }
-    static std::shared_ptr<Scene> set_world(std::shared_ptr<Scene> value) { return set_scene(std::move(value)); }
+    static std::shared_ptr<Scene> set_world(std::shared_ptr<Scene> value) {
+        return set_scene(std::move(value));
+    }
 
     static RenderMode set_renderMode(RenderMode value);
 
@@ -149,7 +150,8 @@ public:
     // stepTowards and anchorTo use the scratch Kes::point.
     static void stepTowards(platform::Object& object, double x, double y, double distance = 1);
     static void anchorTo(platform::Object& object, const platform::Object& anchor, double distance = 0);
-    static void angleXY(platform::Object& object, double angle, double length = 1, double x = 0, double y = 0);
+    static void angleXY(platform::Object& object, double angle, double length = 1, double x = 0,
+                        double y = 0);
     static void rotateAround(platform::Object& object, const platform::Object& anchor, double angle = 0,
                              bool relative = true);
     static void clampInRect(platform::Object& object, double x, double y, double width, double height,
@@ -214,8 +216,8 @@ public:
     }
     // One of the arguments, with one generator step.
     template <class T, class... Rest>
-        requires(!detail::IsVector<T>::value)
-    static std::common_type_t<T, Rest...> choose(const T& first, const Rest&... rest) {
+    requires(!detail::IsVector<T>::value) static std::common_type_t<T, Rest...> choose(const T& first,
+                                                                                       const Rest&... rest) {
         return choose(std::vector<std::common_type_t<T, Rest...>>{first, rest...});
     }
     // n - 1 generator steps for n elements; fewer than two elements take none.
@@ -243,8 +245,8 @@ public:
     static void overwriteBitmapCache(const std::string& name, std::shared_ptr<platform::BitmapData> data);
     static bool removeBitmap(const std::string& name);
     // Not cached.
-    static std::shared_ptr<platform::BitmapData> createBitmap(int32_t width, int32_t height, bool transparent = false,
-                                                              uint32_t color = 0);
+    static std::shared_ptr<platform::BitmapData> createBitmap(int32_t width, int32_t height,
+                                                              bool transparent = false, uint32_t color = 0);
 
     // Hand their arguments, as text, to the console when one exists; they never create it.
     template <class... A>

@@ -4,7 +4,6 @@
 #include <numbers>
 
 #include "engine/Kes.h"
-
 #include "engine/Position.h"
 #include "engine/debug/Console.h"
 #include "platform/app/Assets.h"
@@ -69,7 +68,9 @@ double Kes::round(double num, int32_t precision) {
     return std::floor(s + 0.5) / c;
 }
 
-double Kes::distance(double x1, double y1, double x2, double y2) { return std::sqrt(distanceSquared(x1, y1, x2, y2)); }
+double Kes::distance(double x1, double y1, double x2, double y2) {
+    return std::sqrt(distanceSquared(x1, y1, x2, y2));
+}
 
 double Kes::distanceSquared(double x1, double y1, double x2, double y2) {
     return (x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1);
@@ -90,7 +91,8 @@ double Kes::angleDifference(double angle1, double angle2) {
     return d;
 }
 
-double Kes::distanceRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2) {
+double Kes::distanceRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2,
+                          double h2) {
     if (x1 < x2 + w2 && x2 < x1 + w1) {
         if (y1 < y2 + h2 && y2 < y1 + h1) return 0;
         if (y1 > y2) return y1 - (y2 + h2);
@@ -182,13 +184,38 @@ uint32_t Kes::getColorHSV(double h, double s, double v) {
     double t = v * (1 - (1 - f) * s);
     double r = 0, g = 0, b = 0;
     switch (i) {
-        case 0: r = v; g = t; b = p; break;
-        case 1: r = q; g = v; b = p; break;
-        case 2: r = p; g = v; b = t; break;
-        case 3: r = p; g = q; b = v; break;
-        case 4: r = t; g = p; b = v; break;
-        case 5: r = v; g = p; b = q; break;
-        default: break;  // a negative hue
+        case 0:
+            r = v;
+            g = t;
+            b = p;
+            break;
+        case 1:
+            r = q;
+            g = v;
+            b = p;
+            break;
+        case 2:
+            r = p;
+            g = v;
+            b = t;
+            break;
+        case 3:
+            r = p;
+            g = q;
+            b = v;
+            break;
+        case 4:
+            r = t;
+            g = p;
+            b = v;
+            break;
+        case 5:
+            r = v;
+            g = p;
+            b = q;
+            break;
+        default:
+            break;  // a negative hue
     }
     return getColorRGB(toInt(r * 255), toInt(g * 255), toInt(b * 255));
 }

@@ -137,7 +137,8 @@ public:
     // Entities that are not collidable are skipped, except by collideCircleInto; every *Into
     // appends after what the array already holds.
     // The first entity whose hitbox (or mask) at its own position overlaps the rectangle.
-    virtual std::shared_ptr<Entity> collideRect(const std::string& type, double rx, double ry, double rw, double rh);
+    virtual std::shared_ptr<Entity> collideRect(const std::string& type, double rx, double ry, double rw,
+                                                double rh);
     // Of the entities containing the point, the one on the lowest layer (drawn on top).
     virtual std::shared_ptr<Entity> collidePoint(const std::string& type, double px, double py);
     // The first entity met walking the line in steps of step pixels; end, when given, receives
@@ -149,13 +150,16 @@ public:
                                  EntityArray& into);
     virtual void collidePointInto(const std::string& type, double px, double py, EntityArray& into);
     // Every entity of the type whose position lies strictly inside the circle.
-    virtual void collideCircleInto(const std::string& type, double cx, double cy, double radius, EntityArray& into);
+    virtual void collideCircleInto(const std::string& type, double cx, double cy, double radius,
+                                   EntityArray& into);
 
     // Nearest-entity searches over every entity of the type; the first found wins ties.
-    virtual std::shared_ptr<Entity> nearestToRect(const std::string& type, double rx, double ry, double rw, double rh);
+    virtual std::shared_ptr<Entity> nearestToRect(const std::string& type, double rx, double ry, double rw,
+                                                  double rh);
     // Without hitboxes the distance runs from e's hitbox corner to each candidate's position; e
     // itself is a candidate when it has the type.
-    virtual std::shared_ptr<Entity> nearestToEntity(const std::string& type, const Entity& e, bool hitboxes = false);
+    virtual std::shared_ptr<Entity> nearestToEntity(const std::string& type, const Entity& e,
+                                                    bool hitboxes = false);
     // As nearestToEntity, taking only instances of T; with hitboxes any class is taken.
     template <class T>
     std::shared_ptr<Entity> nearestToClass(const std::string& type, const Entity& e, bool hitboxes = false);
@@ -185,7 +189,8 @@ public:
     template <class T, class E>
     void getClass(std::vector<std::shared_ptr<E>>& into) const;
 
-    static double squareRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2);
+    static double squareRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2,
+                              double h2);
     static double squarePointRect(double px, double py, double rx, double ry, double rw, double rh);
 
 protected:
@@ -207,7 +212,8 @@ private:
     static double largestNumber();
     // The nearest-entity walk without hitboxes: from (ex, ey) to each accepted candidate's position.
     template <class Accept>
-    std::shared_ptr<Entity> nearestPosition(const std::string& type, double ex, double ey, Accept accept) const;
+    std::shared_ptr<Entity> nearestPosition(const std::string& type, double ex, double ey,
+                                            Accept accept) const;
     // Takes the head of a class's chain, or null.
     std::shared_ptr<Entity> takeRecycled(const std::string& className);
     void insertLayer(int32_t layer);
@@ -232,7 +238,8 @@ std::shared_ptr<T> Scene::create(bool queue, Args&&... args) {
 }
 
 template <class Accept>
-std::shared_ptr<Entity> Scene::nearestPosition(const std::string& type, double ex, double ey, Accept accept) const {
+std::shared_ptr<Entity> Scene::nearestPosition(const std::string& type, double ex, double ey,
+                                               Accept accept) const {
     auto found = _types.find(type);
     if (found == _types.end()) return nullptr;
     double best = largestNumber();

@@ -86,8 +86,8 @@ public:
     std::vector<std::shared_ptr<platform::Bitmap>> _bitmap;
     int32_t _current = 0;  // the back buffer, drawn into this frame
     std::shared_ptr<platform::Matrix> _matrix;
-    double _angle = 0;  // radians
-    double _shakeTime = 0;  // seconds
+    double _angle = 0;            // radians
+    double _shakeTime = 0;        // seconds
     int32_t _shakeMagnitude = 0;  // pixels
     int32_t _shakeX = 0;
     int32_t _shakeY = 0;

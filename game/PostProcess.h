@@ -31,7 +31,8 @@ public:
         "vec4(aVertex.x, aVertex.y, 0.0, 1.0);\n}";
     // Draws the captured frame unchanged; used when the asset does not give a working program.
     static constexpr const char* passThroughShader =
-        "#ifdef GL_ES\nprecision mediump float;\n#endif\nvarying vec2 vTexCoord;\nuniform sampler2D uImage0;\n"
+        "#ifdef GL_ES\nprecision mediump float;\n#endif\nvarying vec2 vTexCoord;\nuniform sampler2D "
+        "uImage0;\n"
         "void main() {\n\tgl_FragColor = vec4(texture2D(uImage0, vTexCoord).rgb, 1.0);\n}\n";
     // Two triangles covering clip space, (x, y, u, v) per vertex, uv (0, 0) at the bottom left.
     static std::vector<double> get_vertices();

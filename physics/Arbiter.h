@@ -13,7 +13,12 @@ class Shape;
 class Arbiter {
 public:
     Arbiter(Body* body1, Body* body2, Shape* shape1, Shape* shape2, Vec2 normal, Vec2 contactPoint)
-        : body1_(body1), body2_(body2), shape1_(shape1), shape2_(shape2), normal_(normal), point_(contactPoint) {}
+        : body1_(body1),
+          body2_(body2),
+          shape1_(shape1),
+          shape2_(shape2),
+          normal_(normal),
+          point_(contactPoint) {}
 
     // Only contacts between solid shapes are kept, so every arbiter is a collision arbiter.
     bool isCollisionArbiter() const { return true; }
@@ -22,7 +27,7 @@ public:
     Body* get_body2() const { return body2_; }
     Shape* get_shape1() const { return shape1_; }
     Shape* get_shape2() const { return shape2_; }
-    Vec2 get_normal() const { return normal_; }  // unit, from shape1 toward shape2
+    Vec2 get_normal() const { return normal_; }       // unit, from shape1 toward shape2
     Vec2 get_contactPoint() const { return point_; }  // world px
 
 private:

@@ -14,7 +14,8 @@ namespace physics {
 
 double checkedValue(const char* operation, double v) {
     if (!std::isfinite(v) || std::fabs(v) > MAX_MAGNITUDE) {
-        throw std::invalid_argument(std::string(operation) + ": expected a finite value of magnitude at most 1e9, got " +
+        throw std::invalid_argument(std::string(operation) +
+                                    ": expected a finite value of magnitude at most 1e9, got " +
                                     platform::floatToString(v));
     }
     return v;
@@ -205,7 +206,8 @@ void Body::applyImpulse(const Vec2& impulse, std::optional<Vec2> pos, bool sleep
     if (type_ != BodyType::DYNAMIC) return;
     double mass = get_mass();
     if (!(mass > 0)) throw std::logic_error("Body.applyImpulse: the body has no shapes, so no mass");
-    Vec2 velocity = checkedVec("Body.applyImpulse (resulting velocity)", get_velocity().add(impulse.mul(1.0 / mass)));
+    Vec2 velocity =
+        checkedVec("Body.applyImpulse (resulting velocity)", get_velocity().add(impulse.mul(1.0 / mass)));
     double spin = 0;
     if (pos && allowRotation_) {
         Vec2 arm = pos->sub(get_worldCOM());
@@ -213,7 +215,8 @@ void Body::applyImpulse(const Vec2& impulse, std::optional<Vec2> pos, bool sleep
         checkedValue("Body.applyImpulse (resulting spin)", get_angularVel() + spin);
     }
     if (native_) {
-        b2Vec2 j(static_cast<float>(toNewtonSeconds(impulse.x)), static_cast<float>(toNewtonSeconds(impulse.y)));
+        b2Vec2 j(static_cast<float>(toNewtonSeconds(impulse.x)),
+                 static_cast<float>(toNewtonSeconds(impulse.y)));
         if (pos) {
             native_->body->ApplyLinearImpulse(j, toB2(*pos), !sleepable);
         } else {

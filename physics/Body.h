@@ -53,7 +53,7 @@ public:
     bool get_allowRotation() const { return allowRotation_; }
     bool set_allowRotation(bool allowRotation);
 
-    double get_mass() const;  // sum of density x area of the shapes (px^2); 0 without shapes
+    double get_mass() const;    // sum of density x area of the shapes (px^2); 0 without shapes
     Vec2 get_localCOM() const;  // centre of mass in body coordinates; (0, 0) without shapes
     Vec2 get_worldCOM() const;
     Vec2 localPointToWorld(const Vec2& local) const;

@@ -13,8 +13,8 @@ namespace {
 double checked(const char* name, double v, bool positive) {
     bool ok = std::isfinite(v) && std::fabs(v) <= MAX_MAGNITUDE && (positive ? v > 0 : v >= 0);
     if (!ok) {
-        throw std::invalid_argument(std::string("Material: ") + name + (positive ? " must be finite and > 0"
-                                                                                 : " must be finite and >= 0"));
+        throw std::invalid_argument(std::string("Material: ") + name +
+                                    (positive ? " must be finite and > 0" : " must be finite and >= 0"));
     }
     return v;
 }

@@ -16,8 +16,8 @@
 
 namespace physics {
 
-using UserValue =
-    std::variant<std::monostate, bool, double, std::string, Vec2, std::shared_ptr<platform::Object>, platform::Object*>;
+using UserValue = std::variant<std::monostate, bool, double, std::string, Vec2,
+                               std::shared_ptr<platform::Object>, platform::Object*>;
 
 class UserData {
 public:
@@ -33,14 +33,13 @@ public:
     UserData& set(const std::string& key, std::nullptr_t) { return set(key, UserValue()); }
     // Without this a pointer would convert to bool, the better match for the compiler.
     template <class T>
-        requires std::derived_from<T, platform::Object>
-    UserData& set(const std::string& key, T* object) {
+    requires std::derived_from<T, platform::Object> UserData& set(const std::string& key, T* object) {
         return set(key, UserValue(static_cast<platform::Object*>(object)));
     }
     // Any other number is stored as a double, so set("n", 3) reads back with getIf<double>.
     template <class T>
-        requires(std::is_arithmetic_v<T> && !std::same_as<T, bool>)
-    UserData& set(const std::string& key, T number) {
+    requires(std::is_arithmetic_v<T> && !std::same_as<T, bool>) UserData& set(const std::string& key,
+                                                                              T number) {
         return set(key, UserValue(static_cast<double>(number)));
     }
 

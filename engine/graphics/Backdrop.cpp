@@ -42,7 +42,8 @@ Backdrop::Texture Backdrop::textureOf(const ImageType& source) {
     return t;
 }
 
-Backdrop::Backdrop(ImageType source, bool repeatX, bool repeatY) : Backdrop(textureOf(source), repeatX, repeatY) {}
+Backdrop::Backdrop(ImageType source, bool repeatX, bool repeatY)
+    : Backdrop(textureOf(source), repeatX, repeatY) {}
 
 Backdrop::Backdrop(const Texture& texture, bool repeatX, bool repeatY)
     : Canvas(texture.width + (repeatX ? Kes::width : 0), texture.height + (repeatY ? Kes::height : 0)) {
@@ -95,8 +96,8 @@ void Backdrop::renderAtlas(int32_t layer, platform::Point& point, platform::Poin
     const double right = _width * sx * fsx, bottom = _height * sy * fsy;
     for (int64_t j = 0; bottom > static_cast<double>(j); j += stepY) {
         for (int64_t i = 0; right > static_cast<double>(i); i += stepX) {
-            _region->draw(static_cast<double>(px + i), static_cast<double>(py + j), layer, sx * fsx, sy * fsy, 0,
-                          _red, _green, _blue, _alpha, atlas::Atlas::smooth);
+            _region->draw(static_cast<double>(px + i), static_cast<double>(py + j), layer, sx * fsx, sy * fsy,
+                          0, _red, _green, _blue, _alpha, atlas::Atlas::smooth);
         }
     }
 }

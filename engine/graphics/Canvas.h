@@ -54,13 +54,16 @@ public:
     void render(const std::shared_ptr<platform::BitmapData>& target, platform::Point& point,
                 platform::Point& camera) override;
 
-    virtual void draw(double x, double y, const platform::BitmapData& source, const platform::Rectangle* rect = nullptr);
+    virtual void draw(double x, double y, const platform::BitmapData& source,
+                      const platform::Rectangle* rect = nullptr);
     // Replaces the pixels: color with alpha (1 or more: opaque, 0 or less: transparent black).
     virtual void fill(const platform::Rectangle& rect, uint32_t color = 0, double alpha = 1);
     // Blended over the pixels when alpha is below 1, else the same as fill.
-    virtual void drawRect(const platform::Rectangle& rect, uint32_t color = 0, std::optional<double> alpha = {});
+    virtual void drawRect(const platform::Rectangle& rect, uint32_t color = 0,
+                          std::optional<double> alpha = {});
     // The pattern starts again at each piece's top-left corner.
-    virtual void fillTexture(const platform::Rectangle& rect, const std::shared_ptr<platform::BitmapData>& texture);
+    virtual void fillTexture(const platform::Rectangle& rect,
+                             const std::shared_ptr<platform::BitmapData>& texture);
     // source's software drawing, whatever its path.
     virtual void drawGraphic(int32_t x, int32_t y, Graphic& source);
     virtual uint32_t get_color() const { return _color; }

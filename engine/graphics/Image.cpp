@@ -1,7 +1,5 @@
 #include "engine/graphics/Image.h"
 
-#include "engine/masks/Polygon.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -91,7 +89,8 @@ void Image::init() {
 }
 
 void Image::createBuffer() {
-    _buffer = Kes::createBitmap(platform::toInt(_sourceRect->width), platform::toInt(_sourceRect->height), true, 0);
+    _buffer =
+        Kes::createBitmap(platform::toInt(_sourceRect->width), platform::toInt(_sourceRect->height), true, 0);
     _bufferRect = _buffer->get_rect();
     _bitmap->bitmapData = _buffer;
 }
@@ -243,7 +242,8 @@ void Image::render(const std::shared_ptr<platform::BitmapData>& target, platform
     m.tx += originX + _point.x;
     m.ty += originY + _point.y;
     // The buffer itself is the wrapper's content; drawing it directly skips the display walk.
-    target->draw(*_buffer, &m, nullptr, blend.value_or(platform::BlendMode::NORMAL), nullptr, _bitmap->smoothing);
+    target->draw(*_buffer, &m, nullptr, blend.value_or(platform::BlendMode::NORMAL), nullptr,
+                 _bitmap->smoothing);
 }
 
 void Image::renderAtlas(int32_t layer, platform::Point& point, platform::Point& camera) {
@@ -276,8 +276,8 @@ void Image::renderAtlas(int32_t layer, platform::Point& point, platform::Point& 
     if (_flipped) _point.x += sx * _sourceRect->width;
     _point.x *= fsx;
     _point.y *= fsy;
-    _region->draw(_point.x, _point.y, layer, sx * fsx * (_flipped ? -1 : 1), sy * fsy, angle, _red, _green, _blue,
-                  _alpha, smooth);
+    _region->draw(_point.x, _point.y, layer, sx * fsx * (_flipped ? -1 : 1), sy * fsy, angle, _red, _green,
+                  _blue, _alpha, smooth);
 }
 
 std::shared_ptr<Image> Image::createRect(int32_t width, int32_t height, uint32_t color, double alpha) {
@@ -305,7 +305,7 @@ std::shared_ptr<Image> Image::createCircle(int32_t radius, uint32_t color, doubl
 }
 
 std::shared_ptr<Image> Image::createPolygon(masks::Polygon& polygon, uint32_t color, double alpha, bool fill,
-                                           int32_t thick) {
+                                            int32_t thick) {
     const double saved = polygon.get_angle();
     polygon.set_angle(0);
     const auto& points = polygon.get_points();

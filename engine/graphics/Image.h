@@ -45,7 +45,7 @@ public:
     double originX = 0;  // pivot, in unscaled picture pixels; also subtracted from the position
     double originY = 0;
     std::optional<platform::BlendMode> blend;  // software draw only; none allows the plain copy
-    bool smooth = true;                         // hardware tiles only
+    bool smooth = true;                        // hardware tiles only
 
     std::shared_ptr<platform::BitmapData> _source;
     std::shared_ptr<platform::Rectangle> _sourceRect;
@@ -114,8 +114,8 @@ public:
     static std::shared_ptr<Image> createCircle(int32_t radius, uint32_t color = 0xFFFFFF, double alpha = 1);
     // A picture of a polygon mask drawn unturned, then turned by the polygon's angle about its
     // origin; filled, or outlined thick pixels wide.
-    static std::shared_ptr<Image> createPolygon(masks::Polygon& polygon, uint32_t color = 0xFFFFFF, double alpha = 1,
-                                                bool fill = true, int32_t thick = 1);
+    static std::shared_ptr<Image> createPolygon(masks::Polygon& polygon, uint32_t color = 0xFFFFFF,
+                                                double alpha = 1, bool fill = true, int32_t thick = 1);
 
     const platform::FieldTable* fieldTable() const override;
 

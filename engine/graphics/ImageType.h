@@ -22,12 +22,14 @@ class ImageType {
 public:
     using Value = ds::Either<std::shared_ptr<platform::BitmapData>, std::shared_ptr<atlas::AtlasRegion>>;
 
-    ImageType(std::nullptr_t = nullptr) {}  // NOLINT: no source
+    ImageType(std::nullptr_t = nullptr) {}                               // NOLINT: no source
     ImageType(const std::string& name) : ImageType(fromString(name)) {}  // NOLINT: converts like its source
     ImageType(const char* name) : ImageType(fromString(name)) {}         // NOLINT
-    ImageType(std::shared_ptr<platform::BitmapData> bd) : ImageType(fromBitmapData(std::move(bd))) {}  // NOLINT
-    ImageType(std::shared_ptr<atlas::TileAtlas> tiles) : ImageType(fromTileAtlas(tiles)) {}              // NOLINT
-    ImageType(std::shared_ptr<atlas::AtlasRegion> region) : ImageType(fromAtlasRegion(std::move(region))) {}  // NOLINT
+    ImageType(std::shared_ptr<platform::BitmapData> bd)
+        : ImageType(fromBitmapData(std::move(bd))) {}                                        // NOLINT
+    ImageType(std::shared_ptr<atlas::TileAtlas> tiles) : ImageType(fromTileAtlas(tiles)) {}  // NOLINT
+    ImageType(std::shared_ptr<atlas::AtlasRegion> region)
+        : ImageType(fromAtlasRegion(std::move(region))) {}  // NOLINT
 
     static ImageType _new(Value value) { return ImageType(std::move(value)); }
     static ImageType fromString(const std::string& name);
@@ -45,7 +47,8 @@ public:
     bool hasPicture() const;
 
 private:
-    explicit ImageType(Value value, std::string name = "") : type_(std::move(value)), name_(std::move(name)) {}
+    explicit ImageType(Value value, std::string name = "")
+        : type_(std::move(value)), name_(std::move(name)) {}
 
     std::optional<Value> type_;
     std::string name_;

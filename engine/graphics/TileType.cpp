@@ -19,6 +19,8 @@ TileType TileType::fromBitmapData(std::shared_ptr<platform::BitmapData> bd) {
     return TileType(Value::Right(std::make_shared<TileAtlas>(AtlasData::create(std::move(bd)))));
 }
 
-TileType TileType::fromTileAtlas(std::shared_ptr<TileAtlas> tiles) { return TileType(Value::Right(std::move(tiles))); }
+TileType TileType::fromTileAtlas(std::shared_ptr<TileAtlas> tiles) {
+    return TileType(Value::Right(std::move(tiles)));
+}
 
 }  // namespace kestrune::graphics

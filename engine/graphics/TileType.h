@@ -22,7 +22,8 @@ public:
     TileType(const std::string& name) : TileType(fromString(name)) {}  // NOLINT: converts like its source
     TileType(const char* name) : TileType(fromString(name)) {}         // NOLINT
     TileType(std::shared_ptr<platform::BitmapData> bd) : TileType(fromBitmapData(std::move(bd))) {}  // NOLINT
-    TileType(std::shared_ptr<atlas::TileAtlas> tiles) : TileType(fromTileAtlas(std::move(tiles))) {}  // NOLINT
+    TileType(std::shared_ptr<atlas::TileAtlas> tiles)
+        : TileType(fromTileAtlas(std::move(tiles))) {}  // NOLINT
 
     static TileType _new(Value value) { return TileType(std::move(value)); }
     static TileType fromString(const std::string& name);

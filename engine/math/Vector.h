@@ -40,8 +40,12 @@ public:
     // A new unit vector; a zero vector gives NaN components.
     static platform::Point get_unit(const platform::Point& v);
 
-    static platform::Point add(const platform::Point& a, const platform::Point& b) { return {a.x + b.x, a.y + b.y}; }
-    static platform::Point sub(const platform::Point& a, const platform::Point& b) { return {a.x - b.x, a.y - b.y}; }
+    static platform::Point add(const platform::Point& a, const platform::Point& b) {
+        return {a.x + b.x, a.y + b.y};
+    }
+    static platform::Point sub(const platform::Point& a, const platform::Point& b) {
+        return {a.x - b.x, a.y - b.y};
+    }
     static platform::Point scalar_mult(const platform::Point& v, double s) { return {v.x * s, v.y * s}; }
     static platform::Point scalar_divide(const platform::Point& v, double s) { return {v.x / s, v.y / s}; }
 };

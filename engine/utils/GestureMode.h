@@ -4,6 +4,13 @@
 
 namespace kestrune::utils {
 
-enum class GestureMode { READY = 0, SINGLE_TOUCH = 1, SINGLE_MOVE = 2, MULTI_TOUCH = 3, MULTI_MOVE = 4, FINISHED = 5 };
+enum class GestureMode {
+    READY = 0,
+    SINGLE_TOUCH = 1,
+    SINGLE_MOVE = 2,
+    MULTI_TOUCH = 3,
+    MULTI_MOVE = 4,
+    FINISHED = 5
+};
 
 }  // namespace kestrune::utils

@@ -35,7 +35,8 @@ void Lib::setStage(std::shared_ptr<Stage> stage) { state().stage = std::move(sta
 int64_t Lib::getTimer() {
     auto& s = state();
     if (s.timer) return s.timer();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startTime())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 startTime())
         .count();
 }
 

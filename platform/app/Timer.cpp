@@ -15,7 +15,8 @@ std::vector<std::shared_ptr<Timer>>& active() {
 }
 }  // namespace
 
-Timer::Timer(int64_t periodMs, std::function<void()> run_) : run(std::move(run_)), period_(std::max<int64_t>(1, periodMs)) {}
+Timer::Timer(int64_t periodMs, std::function<void()> run_)
+    : run(std::move(run_)), period_(std::max<int64_t>(1, periodMs)) {}
 
 Timer::~Timer() = default;
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/pixels/SoftwareRenderer.h"
 #include "platform/pixels/BlitQueue.h"
 #include "platform/pixels/BlitRows.h"
 #include "platform/pixels/ImageDraw.h"
 #include "platform/pixels/PixelRect.h"
+#include "platform/pixels/SoftwareRenderer.h"
 #include "platform/runtime/Float.h"
 
 namespace platform {
@@ -16,7 +16,7 @@ namespace platform {
 namespace {
 // Pixel counts above this are refused instead of exhausting memory.
 constexpr int64_t kMaxPixels = int64_t(1) << 28;
-}
+}  // namespace
 
 BitmapData::BitmapData(int32_t width, int32_t height, bool transparent, uint32_t fillColor)
     : width_(width), height_(height), transparent_(transparent) {
@@ -28,8 +28,12 @@ BitmapData::BitmapData(int32_t width, int32_t height, bool transparent, uint32_t
 }
 
 BitmapData::BitmapData(const BitmapData& other)
-    : Object(other), width_(other.width_), height_(other.height_), transparent_(other.transparent_),
-      disposed_(other.disposed_), version_(other.version_) {
+    : Object(other),
+      width_(other.width_),
+      height_(other.height_),
+      transparent_(other.transparent_),
+      disposed_(other.disposed_),
+      version_(other.version_) {
     other.settle();
     pixels_ = other.pixels_;
 }
@@ -147,13 +151,29 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, 
     int32_t w = floorInt(srcRect.width), h = floorInt(srcRect.height);
     int32_t dx = floorInt(destPoint.x), dy = floorInt(destPoint.y);
     // Clip against the source.
-    if (sx < 0) { w += sx; dx -= sx; sx = 0; }
-    if (sy < 0) { h += sy; dy -= sy; sy = 0; }
+    if (sx < 0) {
+        w += sx;
+        dx -= sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        h += sy;
+        dy -= sy;
+        sy = 0;
+    }
     w = std::min(w, source.width_ - sx);
     h = std::min(h, source.height_ - sy);
     // Clip against this bitmap.
-    if (dx < 0) { w += dx; sx -= dx; dx = 0; }
-    if (dy < 0) { h += dy; sy -= dy; dy = 0; }
+    if (dx < 0) {
+        w += dx;
+        sx -= dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        h += dy;
+        sy -= dy;
+        dy = 0;
+    }
     w = std::min(w, width_ - dx);
     h = std::min(h, height_ - dy);
     if (w <= 0 || h <= 0) return;

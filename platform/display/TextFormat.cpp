@@ -1,16 +1,15 @@
 #include "platform/display/TextFormat.h"
 
-
 #include "platform/runtime/Float.h"
 
 namespace platform {
 
-TextFormat::TextFormat(std::optional<std::string> font_, std::optional<double> size_, std::optional<uint32_t> color_,
-                       std::optional<bool> bold_, std::optional<bool> italic_, std::optional<bool> underline_,
-                       std::optional<std::string> url_, std::optional<std::string> target_,
-                       std::optional<std::string> align_, std::optional<double> leftMargin_,
-                       std::optional<double> rightMargin_, std::optional<double> indent_,
-                       std::optional<double> leading_)
+TextFormat::TextFormat(std::optional<std::string> font_, std::optional<double> size_,
+                       std::optional<uint32_t> color_, std::optional<bool> bold_, std::optional<bool> italic_,
+                       std::optional<bool> underline_, std::optional<std::string> url_,
+                       std::optional<std::string> target_, std::optional<std::string> align_,
+                       std::optional<double> leftMargin_, std::optional<double> rightMargin_,
+                       std::optional<double> indent_, std::optional<double> leading_)
     : align(std::move(align_)),
       bold(bold_),
       color(color_),
@@ -62,17 +61,17 @@ void TextFormat::merge(const TextFormat& o) {
 
 bool TextFormat::operator==(const TextFormat& o) const {
     return align == o.align && blockIndent == o.blockIndent && bold == o.bold && bullet == o.bullet &&
-           color == o.color && font == o.font && indent == o.indent && italic == o.italic && kerning == o.kerning &&
-           leading == o.leading && leftMargin == o.leftMargin && letterSpacing == o.letterSpacing &&
-           rightMargin == o.rightMargin && size == o.size && tabStops == o.tabStops && target == o.target &&
-           underline == o.underline && url == o.url;
+           color == o.color && font == o.font && indent == o.indent && italic == o.italic &&
+           kerning == o.kerning && leading == o.leading && leftMargin == o.leftMargin &&
+           letterSpacing == o.letterSpacing && rightMargin == o.rightMargin && size == o.size &&
+           tabStops == o.tabStops && target == o.target && underline == o.underline && url == o.url;
 }
 
 const std::vector<std::string>& TextFormat::fieldNames() {
     static const std::vector<std::string> names = {
-        "align",   "blockIndent", "bold",          "bullet",      "color", "font",     "indent",
-        "italic",  "kerning",     "leading",       "leftMargin",  "letterSpacing", "rightMargin", "size",
-        "tabStops", "target",     "underline",     "url"};
+        "align",       "blockIndent", "bold",     "bullet",  "color",      "font",
+        "indent",      "italic",      "kerning",  "leading", "leftMargin", "letterSpacing",
+        "rightMargin", "size",        "tabStops", "target",  "underline",  "url"};
     return names;
 }
 

@@ -40,13 +40,14 @@ public:
     std::optional<bool> underline;
     std::optional<std::string> url;
 
-    explicit TextFormat(std::optional<std::string> font = std::nullopt, std::optional<double> size = std::nullopt,
-                        std::optional<uint32_t> color = std::nullopt, std::optional<bool> bold = std::nullopt,
-                        std::optional<bool> italic = std::nullopt, std::optional<bool> underline = std::nullopt,
-                        std::optional<std::string> url = std::nullopt, std::optional<std::string> target = std::nullopt,
-                        std::optional<std::string> align = std::nullopt, std::optional<double> leftMargin = std::nullopt,
-                        std::optional<double> rightMargin = std::nullopt, std::optional<double> indent = std::nullopt,
-                        std::optional<double> leading = std::nullopt);
+    explicit TextFormat(
+        std::optional<std::string> font = std::nullopt, std::optional<double> size = std::nullopt,
+        std::optional<uint32_t> color = std::nullopt, std::optional<bool> bold = std::nullopt,
+        std::optional<bool> italic = std::nullopt, std::optional<bool> underline = std::nullopt,
+        std::optional<std::string> url = std::nullopt, std::optional<std::string> target = std::nullopt,
+        std::optional<std::string> align = std::nullopt, std::optional<double> leftMargin = std::nullopt,
+        std::optional<double> rightMargin = std::nullopt, std::optional<double> indent = std::nullopt,
+        std::optional<double> leading = std::nullopt);
 
     // Copies every field that `other` holds over this format's.
     void merge(const TextFormat& other);

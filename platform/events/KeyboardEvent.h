@@ -15,8 +15,13 @@ public:
 
     KeyboardEvent(std::string type, uint32_t charCode_ = 0, uint32_t keyCode_ = 0, uint32_t keyLocation_ = 0,
                   bool ctrl = false, bool alt = false, bool shift = false)
-        : Event(std::move(type), true, false), charCode(charCode_), keyCode(keyCode_), keyLocation(keyLocation_),
-          ctrlKey(ctrl), altKey(alt), shiftKey(shift) {}
+        : Event(std::move(type), true, false),
+          charCode(charCode_),
+          keyCode(keyCode_),
+          keyLocation(keyLocation_),
+          ctrlKey(ctrl),
+          altKey(alt),
+          shiftKey(shift) {}
 
     uint32_t charCode;
     uint32_t keyCode;

@@ -19,8 +19,12 @@ public:
     static constexpr const char* CLICK = "click";
 
     explicit MouseEvent(std::string type, double stageX_ = 0, double stageY_ = 0, int32_t delta_ = 0)
-        : Event(std::move(type), true, false), stageX(stageX_), stageY(stageY_), localX(stageX_),
-          localY(stageY_), delta(delta_) {}
+        : Event(std::move(type), true, false),
+          stageX(stageX_),
+          stageY(stageY_),
+          localX(stageX_),
+          localY(stageY_),
+          delta(delta_) {}
 
     double stageX;
     double stageY;

@@ -20,7 +20,8 @@ int clampOffset(double v) {
 
 uint32_t ColorTransform::get_color() const {
     return (static_cast<uint32_t>(clampOffset(redOffset)) << 16) |
-           (static_cast<uint32_t>(clampOffset(greenOffset)) << 8) | static_cast<uint32_t>(clampOffset(blueOffset));
+           (static_cast<uint32_t>(clampOffset(greenOffset)) << 8) |
+           static_cast<uint32_t>(clampOffset(blueOffset));
 }
 
 uint32_t ColorTransform::set_color(uint32_t rgb) {

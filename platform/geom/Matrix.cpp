@@ -5,7 +5,12 @@
 namespace platform {
 
 void Matrix::scale(double sx, double sy) {
-    a *= sx; b *= sy; c *= sx; d *= sy; tx *= sx; ty *= sy;
+    a *= sx;
+    b *= sy;
+    c *= sx;
+    d *= sy;
+    tx *= sx;
+    ty *= sy;
 }
 
 void Matrix::rotate(double radians) {

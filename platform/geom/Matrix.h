@@ -14,9 +14,17 @@ public:
 
     void identity() { *this = Matrix(); }
     void setTo(double a_, double b_, double c_, double d_, double tx_, double ty_) {
-        a = a_; b = b_; c = c_; d = d_; tx = tx_; ty = ty_;
+        a = a_;
+        b = b_;
+        c = c_;
+        d = d_;
+        tx = tx_;
+        ty = ty_;
     }
-    void translate(double dx, double dy) { tx += dx; ty += dy; }
+    void translate(double dx, double dy) {
+        tx += dx;
+        ty += dy;
+    }
     void scale(double sx, double sy);
     void rotate(double radians);
     // this = this followed by m.

@@ -18,12 +18,21 @@ public:
     Point add(const Point& v) const { return {x + v.x, y + v.y}; }
     Point subtract(const Point& v) const { return {x - v.x, y - v.y}; }
     std::shared_ptr<Point> clone() const { return std::make_shared<Point>(x, y); }
-    void copyFrom(const Point& p) { x = p.x; y = p.y; }
+    void copyFrom(const Point& p) {
+        x = p.x;
+        y = p.y;
+    }
     bool equals(const Point& p) const { return x == p.x && y == p.y; }
     // Scales the vector to the given length; a zero vector stays zero.
     void normalize(double thickness);
-    void offset(double dx, double dy) { x += dx; y += dy; }
-    void setTo(double x_, double y_) { x = x_; y = y_; }
+    void offset(double dx, double dy) {
+        x += dx;
+        y += dy;
+    }
+    void setTo(double x_, double y_) {
+        x = x_;
+        y = y_;
+    }
 
     static double distance(const Point& a, const Point& b);
     static Point interpolate(const Point& a, const Point& b, double f);  // f = 1 gives a

@@ -1,7 +1,5 @@
 #include "platform/image/PngCodec.h"
 
-#include "platform/runtime/DecodeError.h"
-
 #include <png.h>
 
 #include <cstdio>
@@ -9,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+
+#include "platform/runtime/DecodeError.h"
 
 namespace platform {
 

@@ -10,7 +10,9 @@ constexpr uint32_t alpha(uint32_t p) { return p >> 24; }
 constexpr uint32_t red(uint32_t p) { return (p >> 16) & 0xFF; }
 constexpr uint32_t green(uint32_t p) { return (p >> 8) & 0xFF; }
 constexpr uint32_t blue(uint32_t p) { return p & 0xFF; }
-constexpr uint32_t pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+constexpr uint32_t pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
 
 // Straight to premultiplied, rounding to nearest.
 constexpr uint32_t premultiply(uint32_t p) {

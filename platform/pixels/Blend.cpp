@@ -62,7 +62,8 @@ uint32_t invert(uint32_t dst, uint32_t src) {
         double cb = cb8 / 255.0;
         return toByte(cb * (1 - as) + as * mixInvert(cb, 0));
     };
-    return (dst & 0xFF000000u) | (ch(argb::red(dst)) << 16) | (ch(argb::green(dst)) << 8) | ch(argb::blue(dst));
+    return (dst & 0xFF000000u) | (ch(argb::red(dst)) << 16) | (ch(argb::green(dst)) << 8) |
+           ch(argb::blue(dst));
 }
 
 // ALPHA and ERASE change only the destination's alpha: kept by, or cut by, the source's alpha.
@@ -76,19 +77,32 @@ uint32_t scaleAlpha(uint32_t dst, uint32_t factor) {
 uint32_t blendPixel(BlendMode mode, uint32_t dst, uint32_t src) {
     switch (mode) {
         case BlendMode::NORMAL:
-        case BlendMode::LAYER: return BitmapData::blendOver(dst, src);
-        case BlendMode::ADD: return additive(dst, src);
-        case BlendMode::MULTIPLY: return separable(dst, src, mixMultiply);
-        case BlendMode::SCREEN: return separable(dst, src, mixScreen);
-        case BlendMode::SUBTRACT: return separable(dst, src, mixSubtract);
-        case BlendMode::DIFFERENCE: return separable(dst, src, mixDifference);
-        case BlendMode::LIGHTEN: return separable(dst, src, mixLighten);
-        case BlendMode::DARKEN: return separable(dst, src, mixDarken);
-        case BlendMode::OVERLAY: return separable(dst, src, mixOverlay);
-        case BlendMode::HARDLIGHT: return separable(dst, src, mixHardLight);
-        case BlendMode::INVERT: return invert(dst, src);
-        case BlendMode::ALPHA: return scaleAlpha(dst, argb::alpha(src));
-        case BlendMode::ERASE: return scaleAlpha(dst, 255 - argb::alpha(src));
+        case BlendMode::LAYER:
+            return BitmapData::blendOver(dst, src);
+        case BlendMode::ADD:
+            return additive(dst, src);
+        case BlendMode::MULTIPLY:
+            return separable(dst, src, mixMultiply);
+        case BlendMode::SCREEN:
+            return separable(dst, src, mixScreen);
+        case BlendMode::SUBTRACT:
+            return separable(dst, src, mixSubtract);
+        case BlendMode::DIFFERENCE:
+            return separable(dst, src, mixDifference);
+        case BlendMode::LIGHTEN:
+            return separable(dst, src, mixLighten);
+        case BlendMode::DARKEN:
+            return separable(dst, src, mixDarken);
+        case BlendMode::OVERLAY:
+            return separable(dst, src, mixOverlay);
+        case BlendMode::HARDLIGHT:
+            return separable(dst, src, mixHardLight);
+        case BlendMode::INVERT:
+            return invert(dst, src);
+        case BlendMode::ALPHA:
+            return scaleAlpha(dst, argb::alpha(src));
+        case BlendMode::ERASE:
+            return scaleAlpha(dst, 255 - argb::alpha(src));
     }
     return BitmapData::blendOver(dst, src);
 }

@@ -33,7 +33,8 @@ void SoftwareRenderer::popClip() {
     savedClips_.pop_back();
 }
 
-Compose SoftwareRenderer::composeFor(const DisplayObject& o, const RenderState& state, ColorTransform& store) const {
+Compose SoftwareRenderer::composeFor(const DisplayObject& o, const RenderState& state,
+                                     ColorTransform& store) const {
     Compose c = compose_;
     if (&o != root_ && o.blendMode != BlendMode::NORMAL) c.blend = o.blendMode;
     if (state.alpha != 1) {

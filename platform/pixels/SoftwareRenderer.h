@@ -1,7 +1,8 @@
 #pragma once
 // Draws a display subtree into a BitmapData on the CPU (BitmapData::draw of a display object):
 // bitmaps through their world matrix, a sprite's vector shapes through Cairo and its tiles
-// through the tile path, a text field's glyph picture, children after their parent. Borrows the target for one draw.
+// through the tile path, a text field's glyph picture, children after their parent. Borrows the target for
+// one draw.
 #include <vector>
 
 #include "platform/display/BitmapData.h"

@@ -6,10 +6,14 @@ namespace platform {
 
 BlendMode blendModeOf(TileBlend blend) {
     switch (blend) {
-        case TileBlend::ADD: return BlendMode::ADD;
-        case TileBlend::MULTIPLY: return BlendMode::MULTIPLY;
-        case TileBlend::SCREEN: return BlendMode::SCREEN;
-        case TileBlend::NORMAL: break;
+        case TileBlend::ADD:
+            return BlendMode::ADD;
+        case TileBlend::MULTIPLY:
+            return BlendMode::MULTIPLY;
+        case TileBlend::SCREEN:
+            return BlendMode::SCREEN;
+        case TileBlend::NORMAL:
+            break;
     }
     return BlendMode::NORMAL;
 }

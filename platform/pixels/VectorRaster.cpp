@@ -80,8 +80,14 @@ private:
     }
     void apply(const Graphics::SolidFill& f) {
         flush();
-        fill_ = Paint{((f.color >> 16) & 0xFF) / 255.0, ((f.color >> 8) & 0xFF) / 255.0, (f.color & 0xFF) / 255.0,
-                      f.alpha, nullptr, Matrix(), false, false};
+        fill_ = Paint{((f.color >> 16) & 0xFF) / 255.0,
+                      ((f.color >> 8) & 0xFF) / 255.0,
+                      (f.color & 0xFF) / 255.0,
+                      f.alpha,
+                      nullptr,
+                      Matrix(),
+                      false,
+                      false};
     }
     void apply(const Graphics::BitmapFill& f) {
         flush();
@@ -110,7 +116,8 @@ private:
         Point c1(pen_.x + (ctrl.x - pen_.x) * 2 / 3, pen_.y + (ctrl.y - pen_.y) * 2 / 3);
         Point c2(to.x + (ctrl.x - to.x) * 2 / 3, to.y + (ctrl.y - to.y) * 2 / 3);
         if (fill_) fillPath_.ops.push_back({Op::Curve, {device(c1), device(c2), device(to)}});
-        if (line_) strokePath_.ops.push_back({Op::Curve, {strokeDevice(c1), strokeDevice(c2), strokeDevice(to)}});
+        if (line_)
+            strokePath_.ops.push_back({Op::Curve, {strokeDevice(c1), strokeDevice(c2), strokeDevice(to)}});
         pen_ = to;
     }
     void apply(const Graphics::Shape& s) {
@@ -125,25 +132,39 @@ private:
 
     static std::vector<PathOp> outline(const Graphics::Shape& s) {
         double x = s.x, y = s.y, w = s.width, h = s.height;
-        if (w < 0) { x += w; w = -w; }
-        if (h < 0) { y += h; h = -h; }
+        if (w < 0) {
+            x += w;
+            w = -w;
+        }
+        if (h < 0) {
+            y += h;
+            h = -h;
+        }
         std::vector<PathOp> ops;
         auto move = [&](double px, double py) { ops.push_back({Op::Move, {Point(px, py)}}); };
         auto line = [&](double px, double py) { ops.push_back({Op::Line, {Point(px, py)}}); };
         // Quarter ellipse from (x0, y0) to (x1, y1) bulging toward the corner (cx, cy).
         auto arc = [&](double x0, double y0, double cx, double cy, double x1, double y1) {
-            ops.push_back({Op::Curve, {Point(x0 + (cx - x0) * kKappa, y0 + (cy - y0) * kKappa),
-                                       Point(x1 + (cx - x1) * kKappa, y1 + (cy - y1) * kKappa), Point(x1, y1)}});
+            ops.push_back({Op::Curve,
+                           {Point(x0 + (cx - x0) * kKappa, y0 + (cy - y0) * kKappa),
+                            Point(x1 + (cx - x1) * kKappa, y1 + (cy - y1) * kKappa), Point(x1, y1)}});
         };
         switch (s.kind) {
             case Graphics::ShapeKind::Rect:
                 if (w == 0 && h == 0) return {};
-                move(x, y); line(x + w, y); line(x + w, y + h); line(x, y + h);
+                move(x, y);
+                line(x + w, y);
+                line(x + w, y + h);
+                line(x, y + h);
                 break;
             case Graphics::ShapeKind::RoundRect: {
-                double rx = std::min(std::abs(s.ellipseWidth) / 2, w / 2), ry = std::min(std::abs(s.ellipseHeight) / 2, h / 2);
+                double rx = std::min(std::abs(s.ellipseWidth) / 2, w / 2),
+                       ry = std::min(std::abs(s.ellipseHeight) / 2, h / 2);
                 if (rx <= 0 || ry <= 0) {
-                    move(x, y); line(x + w, y); line(x + w, y + h); line(x, y + h);
+                    move(x, y);
+                    line(x + w, y);
+                    line(x + w, y + h);
+                    line(x, y + h);
                     break;
                 }
                 move(x + rx, y);
@@ -217,7 +238,8 @@ private:
         if (line_ && !strokePath_.empty()) {
             Matrix pen = penMatrix();
             double norm = std::sqrt(pen.a * pen.a + pen.b * pen.b + pen.c * pen.c + pen.d * pen.d);
-            pendingStrokes_.push_back(StrokeItem{std::move(strokePath_), *line_, pen, penWidth(), penWidth() / 2 * norm});
+            pendingStrokes_.push_back(
+                StrokeItem{std::move(strokePath_), *line_, pen, penWidth(), penWidth() / 2 * norm});
         }
         strokePath_ = Path();
         strokeOpen_ = false;
@@ -251,8 +273,10 @@ struct Bounds {
         for (const PathOp& op : path.ops) {
             int n = op.op == Op::Curve ? 3 : 1;
             for (int k = 0; k < n; ++k) {
-                x0 = std::min(x0, op.p[k].x - margin); x1 = std::max(x1, op.p[k].x + margin);
-                y0 = std::min(y0, op.p[k].y - margin); y1 = std::max(y1, op.p[k].y + margin);
+                x0 = std::min(x0, op.p[k].x - margin);
+                x1 = std::max(x1, op.p[k].x + margin);
+                y0 = std::min(y0, op.p[k].y - margin);
+                y1 = std::max(y1, op.p[k].y + margin);
             }
         }
     }
@@ -285,11 +309,15 @@ void tracePath(cairo_t* cr, const Path& path, double ox, double oy) {
     for (size_t i = 0; i < path.ops.size(); ++i) {
         const PathOp& op = path.ops[i];
         switch (op.op) {
-            case Op::Move: cairo_move_to(cr, op.p[0].x - ox, op.p[0].y - oy); break;
-            case Op::Line: cairo_line_to(cr, op.p[0].x - ox, op.p[0].y - oy); break;
+            case Op::Move:
+                cairo_move_to(cr, op.p[0].x - ox, op.p[0].y - oy);
+                break;
+            case Op::Line:
+                cairo_line_to(cr, op.p[0].x - ox, op.p[0].y - oy);
+                break;
             case Op::Curve:
-                cairo_curve_to(cr, op.p[0].x - ox, op.p[0].y - oy, op.p[1].x - ox, op.p[1].y - oy, op.p[2].x - ox,
-                               op.p[2].y - oy);
+                cairo_curve_to(cr, op.p[0].x - ox, op.p[0].y - oy, op.p[1].x - ox, op.p[1].y - oy,
+                               op.p[2].x - ox, op.p[2].y - oy);
                 break;
         }
         if (nextClose < path.closeAfter.size() && path.closeAfter[nextClose] == i) {
@@ -305,9 +333,10 @@ cairo_surface_t* surfaceOf(const BitmapData& bmp, std::vector<uint32_t>& store) 
     store.resize(size_t(w) * h);
     const uint32_t* src = bmp.data();
     bool opaque = !bmp.get_transparent();
-    for (size_t i = 0; i < store.size(); ++i) store[i] = argb::premultiply(opaque ? src[i] | 0xFF000000u : src[i]);
-    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(store.data()), CAIRO_FORMAT_ARGB32,
-                                               w, h, w * 4);
+    for (size_t i = 0; i < store.size(); ++i)
+        store[i] = argb::premultiply(opaque ? src[i] | 0xFF000000u : src[i]);
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(store.data()),
+                                               CAIRO_FORMAT_ARGB32, w, h, w * 4);
 }
 
 void fillItem(cairo_t* cr, const FillItem& f, double ox, double oy) {
@@ -357,7 +386,8 @@ void strokeItem(cairo_t* cr, const StrokeItem& s, double ox, double oy) {
                                                                   : CAIRO_LINE_JOIN_ROUND);
     cairo_set_miter_limit(cr, s.style.miterLimit);
     uint32_t c = s.style.color;
-    cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, s.style.alpha);
+    cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
+                          s.style.alpha);
     cairo_stroke(cr);
     cairo_restore(cr);
 }
@@ -365,12 +395,15 @@ void strokeItem(cairo_t* cr, const StrokeItem& s, double ox, double oy) {
 // Rasterises the items into a premultiplied layer covering box; the buffer is box-sized.
 void render(const std::vector<Item>& items, const PixelRect& box, std::vector<uint32_t>& layer) {
     layer.assign(size_t(box.width()) * box.height(), 0);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(layer.data()), CAIRO_FORMAT_ARGB32, box.width(), box.height(), box.width() * 4);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(layer.data()),
+                                            CAIRO_FORMAT_ARGB32, box.width(), box.height(), box.width() * 4);
     cairo_t* cr = cairo_create(surface);
     for (const Item& item : items) {
-        if (auto* f = std::get_if<FillItem>(&item)) fillItem(cr, *f, box.x0, box.y0);
-        else strokeItem(cr, std::get<StrokeItem>(item), box.x0, box.y0);
+        if (auto* f = std::get_if<FillItem>(&item))
+            fillItem(cr, *f, box.x0, box.y0);
+        else
+            strokeItem(cr, std::get<StrokeItem>(item), box.x0, box.y0);
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface);
@@ -404,8 +437,8 @@ VectorLayer rasterizeVectorLayer(const Graphics& g, const Matrix& m, const Pixel
     return {out, box.x0, box.y0};
 }
 
-void rasterizeGraphics(const Graphics& g, const Matrix& m, BitmapData& target, const Compose& compose, size_t first,
-                       size_t last) {
+void rasterizeGraphics(const Graphics& g, const Matrix& m, BitmapData& target, const Compose& compose,
+                       size_t first, size_t last) {
     if (target.disposed() || !usable(m)) return;
     std::vector<Item> items = Builder(m).run(g, first, last);
     PixelRect limit = compose.clip.intersect({0, 0, target.get_width(), target.get_height()});

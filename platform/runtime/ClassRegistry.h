@@ -17,12 +17,12 @@
 namespace platform {
 
 struct ClassInfo {
-    std::string name;                                     // dotted name, "com.kestrune.Engine"
+    std::string name;  // dotted name, "com.kestrune.Engine"
     std::type_index type = typeid(void);
-    std::vector<std::string> staticMembers;              // names of the static members
+    std::vector<std::string> staticMembers;                    // names of the static members
     std::map<std::string, std::function<void()>> staticCalls;  // static functions callable without arguments
-    std::function<std::shared_ptr<Object>()> create;     // reflective constructor; may be empty
-    std::function<void()> initStatics;                   // static initialiser; may be empty
+    std::function<std::shared_ptr<Object>()> create;           // reflective constructor; may be empty
+    std::function<void()> initStatics;                         // static initialiser; may be empty
     std::map<std::string, std::function<std::any()>> staticValues;  // static members readable by name
 
     // Lists a static member and makes it readable by name; a field's value is read when asked.

@@ -50,9 +50,13 @@ public:
     FieldTable& property(std::string name, R (T::*getter)() const, S (T::*setter)(A)) {
         Field f;
         f.name = std::move(name);
-        f.get = [getter](const Object& o) { return static_cast<double>((static_cast<const T&>(o).*getter)()); };
+        f.get = [getter](const Object& o) {
+            return static_cast<double>((static_cast<const T&>(o).*getter)());
+        };
         if (setter) {
-            f.set = [setter](Object& o, double v) { (static_cast<T&>(o).*setter)(convert<std::decay_t<A>>(v)); };
+            f.set = [setter](Object& o, double v) {
+                (static_cast<T&>(o).*setter)(convert<std::decay_t<A>>(v));
+            };
         }
         f.text = [getter](const Object& o) { return valueText((static_cast<const T&>(o).*getter)()); };
         fields_.push_back(std::move(f));

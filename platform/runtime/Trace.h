@@ -31,5 +31,4 @@ std::string formatTraceLine(const std::string& value, const PosInfos* pos);
 }  // namespace platform
 
 // Traces with the call site's file and line.
-#define KES_TRACE(msg)                                                              \
-    ::platform::trace((msg), ::platform::PosInfos{__FILE__, __LINE__, "", __func__})
+#define KES_TRACE(msg) ::platform::trace((msg), ::platform::PosInfos{__FILE__, __LINE__, "", __func__})

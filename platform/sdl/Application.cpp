@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +32,8 @@ namespace platform {
 namespace {
 
 double nowMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 template <class Taken>
@@ -42,7 +43,9 @@ int32_t lowestFree(Taken taken) {
     return n;
 }
 
-[[noreturn]] void sdlFailure(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
+[[noreturn]] void sdlFailure(const char* what) {
+    throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
 
 }  // namespace
 
@@ -215,31 +218,60 @@ void Application::Impl::frame() {
 
 void Application::Impl::handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: quitRequested = true; break;
-        case SDL_WINDOWEVENT: onWindowEvent(e.window); break;
+        case SDL_QUIT:
+            quitRequested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            onWindowEvent(e.window);
+            break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: onKey(e.key); break;
+        case SDL_KEYUP:
+            onKey(e.key);
+            break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: onMouseButton(e.button); break;
-        case SDL_MOUSEMOTION: onMouseMotion(e.motion); break;
-        case SDL_MOUSEWHEEL: onMouseWheel(e.wheel); break;
-        case SDL_JOYDEVICEADDED: onJoyDeviceAdded(e.jdevice); break;
-        case SDL_JOYDEVICEREMOVED: onJoyDeviceRemoved(e.jdevice); break;
-        case SDL_JOYAXISMOTION: onJoyAxis(e.jaxis); break;
-        case SDL_JOYBALLMOTION: onJoyBall(e.jball); break;
-        case SDL_JOYHATMOTION: onJoyHat(e.jhat); break;
+        case SDL_MOUSEBUTTONUP:
+            onMouseButton(e.button);
+            break;
+        case SDL_MOUSEMOTION:
+            onMouseMotion(e.motion);
+            break;
+        case SDL_MOUSEWHEEL:
+            onMouseWheel(e.wheel);
+            break;
+        case SDL_JOYDEVICEADDED:
+            onJoyDeviceAdded(e.jdevice);
+            break;
+        case SDL_JOYDEVICEREMOVED:
+            onJoyDeviceRemoved(e.jdevice);
+            break;
+        case SDL_JOYAXISMOTION:
+            onJoyAxis(e.jaxis);
+            break;
+        case SDL_JOYBALLMOTION:
+            onJoyBall(e.jball);
+            break;
+        case SDL_JOYHATMOTION:
+            onJoyHat(e.jhat);
+            break;
         case SDL_JOYBUTTONDOWN:
-        case SDL_JOYBUTTONUP: onJoyButton(e.jbutton); break;
+        case SDL_JOYBUTTONUP:
+            onJoyButton(e.jbutton);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: onFinger(e.tfinger); break;
-        default: break;
+        case SDL_FINGERUP:
+            onFinger(e.tfinger);
+            break;
+        default:
+            break;
     }
 }
 
 void Application::Impl::onWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
-        case SDL_WINDOWEVENT_CLOSE: quitRequested = true; break;
+        case SDL_WINDOWEVENT_CLOSE:
+            quitRequested = true;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             // A window with no area (minimised on some systems) would give a scale of zero.
             if (e.data1 <= 0 || e.data2 <= 0) return;
@@ -262,7 +294,8 @@ void Application::Impl::onWindowEvent(const SDL_WindowEvent& e) {
                 stage->dispatchEvent(ev);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -278,7 +311,8 @@ void Application::Impl::onKey(const SDL_KeyboardEvent& e) {
     stage->dispatchEvent(ev);
 }
 
-void Application::Impl::dispatchMouse(const char* type, double px, double py, bool buttonDown, int32_t delta) {
+void Application::Impl::dispatchMouse(const char* type, double px, double py, bool buttonDown,
+                                      int32_t delta) {
     MouseEvent ev(type, px, py, delta);
     const SDL_Keymod mod = SDL_GetModState();
     ev.buttonDown = buttonDown;
@@ -293,15 +327,23 @@ void Application::Impl::onMouseButton(const SDL_MouseButtonEvent& e) {
     const bool down = e.type == SDL_MOUSEBUTTONDOWN;
     const char* type = nullptr;
     switch (e.button) {
-        case SDL_BUTTON_LEFT: type = down ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP; break;
-        case SDL_BUTTON_MIDDLE: type = down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP; break;
-        case SDL_BUTTON_RIGHT: type = down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP; break;
-        default: return;
+        case SDL_BUTTON_LEFT:
+            type = down ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            type = down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP;
+            break;
+        case SDL_BUTTON_RIGHT:
+            type = down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP;
+            break;
+        default:
+            return;
     }
     double px = 0, py = 0;
     toPixels(e.x, e.y, px, py);
     stage->setMousePosition(px, py);
-    const bool leftDown = e.button == SDL_BUTTON_LEFT ? down : (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+    const bool leftDown =
+        e.button == SDL_BUTTON_LEFT ? down : (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
     dispatchMouse(type, px, py, leftDown);
 }
 
@@ -400,7 +442,8 @@ void Application::Impl::onFinger(const SDL_TouchFingerEvent& e) {
         if (found == fingers.end()) {
             // The lowest id no finger on the screen has.
             const int32_t id = lowestFree([this](int32_t n) {
-                return std::any_of(fingers.begin(), fingers.end(), [n](const auto& f) { return f.second == n; });
+                return std::any_of(fingers.begin(), fingers.end(),
+                                   [n](const auto& f) { return f.second == n; });
             });
             found = fingers.emplace(key, id).first;
         }

@@ -18,7 +18,7 @@ class GLRenderer;
 }
 
 struct Window {
-    int32_t width = 0;   // drawable size in pixels
+    int32_t width = 0;  // drawable size in pixels
     int32_t height = 0;
 };
 

@@ -39,8 +39,8 @@ public:
 
     // The glyph of a code point (the face's missing-glyph shape when it has none). Bold thickens
     // the strokes to the right and widens the advance; italic slants outlines. Never null.
-    static std::shared_ptr<const Glyph> glyph(const std::shared_ptr<Font>& font, int32_t pixelSize, uint32_t codepoint,
-                                              bool bold = false, bool italic = false);
+    static std::shared_ptr<const Glyph> glyph(const std::shared_ptr<Font>& font, int32_t pixelSize,
+                                              uint32_t codepoint, bool bold = false, bool italic = false);
 
     static void clear();
 };

@@ -64,6 +64,7 @@ struct TextLayout {
 // (an empty line ended by a break takes the break's style). Wrapping fits lines into
 // boxWidth - 2 gutters.
 TextLayout layoutText(const std::string& text, const std::vector<TextStyle>& styles,
-                      const std::vector<StyleRun>& runs, int32_t defaultStyle, double boxWidth, bool wordWrap);
+                      const std::vector<StyleRun>& runs, int32_t defaultStyle, double boxWidth,
+                      bool wordWrap);
 
 }  // namespace platform

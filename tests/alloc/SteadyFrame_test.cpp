@@ -10,7 +10,6 @@
 #include <memory>
 #include <new>
 
-#include "support/GLContext.h"
 #include "engine/Engine.h"
 #include "engine/EngineClasses.h"
 #include "engine/Entity.h"
@@ -21,6 +20,7 @@
 #include "engine/graphics/atlas/AtlasRegion.h"
 #include "platform/gl/GLRenderer.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "support/GLContext.h"
 #include "support/HeadlessStage.h"
 
 namespace {

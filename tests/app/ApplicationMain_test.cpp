@@ -33,9 +33,10 @@ TEST(ApplicationMain, ConfigurationRecordInFieldOrder) {
     platform::Record r = ApplicationMain::makeConfig();
     std::vector<std::string> names;
     for (auto& f : r.fields()) names.push_back(f.first);
-    EXPECT_EQ(names, (std::vector<std::string>{"antialiasing", "background", "borderless", "company", "depthBuffer",
-                                               "file", "fps", "fullscreen", "height", "orientation", "packageName",
-                                               "resizable", "stencilBuffer", "title", "version", "vsync", "width"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"antialiasing", "background", "borderless", "company", "depthBuffer",
+                                        "file", "fps", "fullscreen", "height", "orientation", "packageName",
+                                        "resizable", "stencilBuffer", "title", "version", "vsync", "width"}));
     EXPECT_EQ(r.getInt("width"), 640);
     EXPECT_EQ(r.getInt("height"), 480);
     EXPECT_EQ(r.getInt("background"), 0x333333);

@@ -9,10 +9,10 @@
 #include <memory>
 #include <random>
 
-#include "support/GraphicsFixture.h"
 #include "engine/Kes.h"
 #include "engine/Scene.h"
 #include "engine/graphics/Image.h"
+#include "support/GraphicsFixture.h"
 
 namespace kestrune::graphics {
 namespace {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "support/SceneFixture.h"
 #include "engine/EngineClasses.h"
 #include "engine/Entity.h"
 #include "engine/Kes.h"
@@ -15,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/masks/Hitbox.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ public:
 class EntityCollisionTest : public testing_support::SceneFixture {
 protected:
     template <class T = Entity>
-    std::shared_ptr<T> put(double x, double y, int w, int h, const std::string& type = "", int ox = 0, int oy = 0) {
+    std::shared_ptr<T> put(double x, double y, int w, int h, const std::string& type = "", int ox = 0,
+                           int oy = 0) {
         return place<T>(x, y, w, h, type, ox, oy, 0);
     }
 };
@@ -47,9 +48,19 @@ TEST_F(EntityCollisionTest, HitboxesMustOverlapStrictly) {
         double x, y;  // trial position of a 10 x 10 mover against a 10 x 10 solid at (0, 0)
         bool hit;
     } cases[] = {
-        {10, 0, false}, {9.5, 0, true}, {-10, 0, false}, {-9.5, 0, true}, {-10.5, 0, false},
-        {0, 10, false}, {0, -9.99, true}, {9.99, 9.99, true}, {10, 10, false},
-        {NAN, 0, false}, {0, NAN, false}, {INFINITY, 0, false}, {-INFINITY, -INFINITY, false},
+        {10, 0, false},
+        {9.5, 0, true},
+        {-10, 0, false},
+        {-9.5, 0, true},
+        {-10.5, 0, false},
+        {0, 10, false},
+        {0, -9.99, true},
+        {9.99, 9.99, true},
+        {10, 10, false},
+        {NAN, 0, false},
+        {0, NAN, false},
+        {INFINITY, 0, false},
+        {-INFINITY, -INFINITY, false},
     };
     auto solid = put(0, 0, 10, 10, "solid");
     auto mover = put(100, 100, 10, 10);
@@ -71,16 +82,13 @@ TEST_F(EntityCollisionTest, RectanglesCountTheirEdgesAndPointsOnlyTheLeftAndTop)
         bool rect, point;  // collideRect of (x, y, w, h); collidePoint of (x, y)
         bool maskedRect;   // with a box mask, whose own test is strict
     } cases[] = {
-        {10, 0, 5, 5, true, false, false},    // touching the right edge
-        {-5, -5, 5, 5, true, false, false},   // touching the top left corner
-        {0, 0, 1, 1, true, true, true},       // the top left pixel
-        {9.99, 9.99, 0, 0, true, true, true},
-        {0, 10, 1, 1, true, false, false},
+        {10, 0, 5, 5, true, false, false},   // touching the right edge
+        {-5, -5, 5, 5, true, false, false},  // touching the top left corner
+        {0, 0, 1, 1, true, true, true},      // the top left pixel
+        {9.99, 9.99, 0, 0, true, true, true},   {0, 10, 1, 1, true, false, false},
         {-3, -3, 3.9, 3.9, true, false, false},  // the scratch size is truncated to 3 x 3
-        {10.01, 0, 5, 5, false, false, false},
-        {-0.01, 3, 0, 0, false, false, false},
-        {NAN, 0, 5, 5, false, false, false},
-        {0, 0, NAN, NAN, false, true, false},
+        {10.01, 0, 5, 5, false, false, false},  {-0.01, 3, 0, 0, false, false, false},
+        {NAN, 0, 5, 5, false, false, false},    {0, 0, NAN, NAN, false, true, false},
     };
     // The hitbox alone, then a box mask of the same size, which goes through the mask stage
     // and the scratch entity.
@@ -203,17 +211,17 @@ TEST_F(EntityCollisionTest, SweepsStopAtTheLastFreePixelAndDropTheRest) {
         bool stepwise;
         double endX, endY;
     } cases[] = {
-        {8, 0, 5, 0, false, 10, 0},    // lands inside: stops touching the wall
+        {8, 0, 5, 0, false, 10, 0},  // lands inside: stops touching the wall
         {8, 0, 5, 0, true, 10, 0},
         {8, 0, 1e9, 0, false, 8 + 1e9, 0},  // the end is free: one jump, over the wall
-        {8, 0, 1e9, 0, true, 10, 0},         // pixel by pixel: a huge distance ends at the wall
+        {8, 0, 1e9, 0, true, 10, 0},        // pixel by pixel: a huge distance ends at the wall
         {8, 0, 1e300, 0, true, 10, 0},
         {42, 0, -20, 0, false, 30, 0},  // from the right
         {8, 0, 2, 0, false, 10, 0},     // exactly touching is free
         {8, 0, 50, 0, false, 58, 0},    // lands beyond: the whole move in one jump
         {8, 0, 5, 0, false, 10, 0},
         {8.5, 0, 5, 0, false, 9.5, 0},
-        {0, 0, 0, 100, true, 0, 40},  // down onto the floor
+        {0, 0, 0, 100, true, 0, 40},    // down onto the floor
         {0, 0, 12, 100, true, 10, 40},  // x blocked first, then y
         {0, 0, 12, 45, false, 10, 40},
         {8, 30, 0, 1e9, true, 8, 40},
@@ -272,9 +280,10 @@ TEST_F(EntityCollisionTest, JumpingOverFreePixelsMatchesSteppingEveryPixel) {
     for (int round = 0; round < 300; ++round) {
         auto world = std::make_shared<Scene>();
         scene = world;
-        for (int i = 0; i < 6; ++i) put(coord(rng) + quarter(rng) * 0.25, coord(rng), size(rng), size(rng), "solid");
-        auto mover = put<Ghost>(coord(rng) + quarter(rng) * 0.25, coord(rng), size(rng), size(rng), "", origin(rng),
-                                origin(rng));
+        for (int i = 0; i < 6; ++i)
+            put(coord(rng) + quarter(rng) * 0.25, coord(rng), size(rng), size(rng), "solid");
+        auto mover = put<Ghost>(coord(rng) + quarter(rng) * 0.25, coord(rng), size(rng), size(rng), "",
+                                origin(rng), origin(rng));
         mover->stopX = quarter(rng) != 0;
         mover->stopY = quarter(rng) != 0;
         const double dx = delta(rng), dy = delta(rng), x0 = mover->get_x(), y0 = mover->get_y();
@@ -330,8 +339,8 @@ TEST_F(EntityCollisionTest, TowardsAngleAndClamps) {
         int originX, width;
         double result;
     } clamps[] = {
-        {-5, 0, 0, 20, 0}, {90, 0, 0, 20, 80}, {50, 0, 0, 20, 50}, {-5, 3, 0, 20, 3},
-        {95, 3, 5, 20, 82}, {0, 0, 0, 150, -50},  // too wide: the right bound wins
+        {-5, 0, 0, 20, 0}, {90, 0, 0, 20, 80}, {50, 0, 0, 20, 50},
+        {-5, 3, 0, 20, 3}, {95, 3, 5, 20, 82}, {0, 0, 0, 150, -50},  // too wide: the right bound wins
     };
     for (const auto& c : clamps) {
         auto m = put(c.x, c.x, c.width, c.width, "", c.originX, c.originX);

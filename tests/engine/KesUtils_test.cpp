@@ -251,7 +251,8 @@ TEST_F(KesUtilsTest, ChooseAndShuffleAdvanceTheSharedGenerator) {
 
     Kes::set_randomSeed(int32_t(seed));
     const std::vector<std::string> abc{"a", "b", "c"};
-    EXPECT_EQ(Kes::choose(std::string("a"), std::string("b"), std::string("c")), abc[pick(minstd(seed, 1), 3)]);
+    EXPECT_EQ(Kes::choose(std::string("a"), std::string("b"), std::string("c")),
+              abc[pick(minstd(seed, 1), 3)]);
     EXPECT_EQ(Kes::_seed, minstd(seed, 1));
 
     EXPECT_EQ(Kes::choose(abc), abc[pick(minstd(seed, 2), 3)]);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "support/SceneFixture.h"
 #include "engine/EngineClasses.h"
 #include "engine/Entity.h"
 #include "engine/Kes.h"
@@ -13,6 +12,7 @@
 #include "engine/masks/Hitbox.h"
 #include "platform/geom/Point.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "support/SceneFixture.h"
 
 namespace {
 
@@ -165,17 +165,16 @@ TEST_F(SceneQueriesTest, SquaredDistancesBetweenRectanglesAndPoints) {
     struct Case {
         double x, y, w, h, rects, point;  // against (0, 0, 10, 10); point = (x, y) to it
     } cases[] = {
-        {2, 2, 3, 3, 0, 0},
-        {10, 0, 5, 5, 0, 0},      // touching the right edge
-        {0, 10, 5, 5, 0, 0},      // touching the bottom edge
-        {13, 2, 1, 1, 9, 9},      // right
-        {-5, 2, 2, 2, 9, 25},     // left
-        {2, -6, 2, 2, 16, 36},    // above
-        {2, 14, 1, 1, 16, 16},    // below
-        {13, 14, 1, 1, 25, 25},   // below right
-        {-4, -5, 1, 1, 25, 41},   // above left
-        {13, -6, 2, 2, 25, 45},   // above right
-        {-5, 14, 2, 2, 25, 41},   // below left
+        {2, 2, 3, 3, 0, 0},     {10, 0, 5, 5, 0, 0},  // touching the right edge
+        {0, 10, 5, 5, 0, 0},                          // touching the bottom edge
+        {13, 2, 1, 1, 9, 9},                          // right
+        {-5, 2, 2, 2, 9, 25},                         // left
+        {2, -6, 2, 2, 16, 36},                        // above
+        {2, 14, 1, 1, 16, 16},                        // below
+        {13, 14, 1, 1, 25, 25},                       // below right
+        {-4, -5, 1, 1, 25, 41},                       // above left
+        {13, -6, 2, 2, 25, 45},                       // above right
+        {-5, 14, 2, 2, 25, 41},                       // below left
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(Scene::squareRects(c.x, c.y, c.w, c.h, 0, 0, 10, 10), c.rects) << c.x << "," << c.y;
@@ -198,8 +197,8 @@ TEST_F(SceneQueriesTest, ViewsOfTheIndexes) {
     auto c = put<Crate>(0, 0, 1, 1, "t", -2);
     auto d = put(0, 0, 1, 1, "", -2);
     EXPECT_EQ(scene->get_first(), a);
-    EXPECT_EQ(scene->get_nearest(), a);    // head of the highest layer: drawn first, beneath all
-    EXPECT_EQ(scene->get_farthest(), d);   // tail of the lowest layer: drawn last, over all
+    EXPECT_EQ(scene->get_nearest(), a);   // head of the highest layer: drawn first, beneath all
+    EXPECT_EQ(scene->get_farthest(), d);  // tail of the lowest layer: drawn last, over all
     EXPECT_EQ(scene->get_layerNearest(), 5);
     EXPECT_EQ(scene->get_layerFarthest(), -2);
     EXPECT_EQ(scene->layerFirst(5), a);

@@ -1,3 +1,5 @@
+#include "engine/Screen.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Kes.h"
-#include "engine/Screen.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/atlas/Atlas.h"
 #include "platform/app/Lib.h"
@@ -49,7 +50,9 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(BothModes, ScreenTest, ::testing::Values(RenderMode::BUFFER, RenderMode::HARDWARE),
-                         [](const auto& info) { return info.param == RenderMode::BUFFER ? "Buffer" : "Hardware"; });
+                         [](const auto& info) {
+                             return info.param == RenderMode::BUFFER ? "Buffer" : "Hardware";
+                         });
 
 TEST_P(ScreenTest, FullScaleAtTwiceTheLogicalSize) {
     EXPECT_DOUBLE_EQ(screen->scaleX, 2);
@@ -107,7 +110,7 @@ TEST_P(ScreenTest, TransformScalesAndRotatesAboutTheOrigin) {
     // The engine gives a full scale of 2; scale multiplies it.
     const Case cases[] = {
         {1, 10, 20, 5, 0, 0, {2, 0, 0, 2, 5, 0}},
-        {0.5, 0, 0, 0, 0, 90, {0, -1, 1, 0, 0, 0}},  // logical (1, 0) shows up at (0, -1)
+        {0.5, 0, 0, 0, 0, 90, {0, -1, 1, 0, 0, 0}},       // logical (1, 0) shows up at (0, -1)
         {0.5, 10, 20, 0, 0, 90, {0, -1, 1, 0, -10, 30}},  // the origin stays in place
         {0.5, 10, 20, 3, 4, 90, {0, -1, 1, 0, -7, 34}},
     };
@@ -191,7 +194,9 @@ public:
         platform::Matrix world;
     };
     std::vector<Drawn> bitmaps;
-    void drawBitmap(platform::Bitmap& b, const platform::RenderState& s) override { bitmaps.push_back({&b, s.world}); }
+    void drawBitmap(platform::Bitmap& b, const platform::RenderState& s) override {
+        bitmaps.push_back({&b, s.world});
+    }
 };
 
 TEST_P(ScreenTest, BufferIsShownScaledAndOffsetOnce) {

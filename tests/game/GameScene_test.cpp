@@ -6,11 +6,11 @@
 #include <numbers>
 #include <vector>
 
-#include "support/GameFixture.h"
 #include "engine/Kes.h"
 #include "engine/graphics/Backdrop.h"
 #include "game/entities/Planet.h"
 #include "game/entities/Player.h"
+#include "support/GameFixture.h"
 
 using entities::Planet;
 using kestrune::Kes;

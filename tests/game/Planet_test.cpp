@@ -5,11 +5,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "support/GameFixture.h"
 #include "engine/Kes.h"
 #include "engine/graphics/Image.h"
 #include "game/Global.h"
 #include "physics/Space.h"
+#include "support/GameFixture.h"
 
 using entities::Planet;
 using kestrune::Kes;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "support/GameFixture.h"
 #include "engine/utils/Key.h"
 #include "game/entities/Planet.h"
 #include "game/scenes/GameScene.h"
 #include "physics/Geom.h"
+#include "support/GameFixture.h"
 
 using entities::Planet;
 using entities::Player;

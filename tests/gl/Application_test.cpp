@@ -1,7 +1,7 @@
 #include "platform/sdl/Application.h"
 
-#include <SDL2/SDL.h>
 #include <GLES2/gl2.h>
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "support/GLContext.h"
 #include "platform/app/Lib.h"
 #include "platform/app/Timer.h"
 #include "platform/display/Bitmap.h"
@@ -24,6 +23,7 @@
 #include "platform/events/MouseEvent.h"
 #include "platform/events/TouchEvent.h"
 #include "platform/gl/GLCheck.h"
+#include "support/GLContext.h"
 
 using platform::Application;
 using platform::Event;
@@ -88,7 +88,8 @@ TEST_F(ApplicationTest, RunsFramesAtTheStageFrameRateUntilQuit) {
     quitAfterFrames(13, &frames);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(app.exec(), 0);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(frames, 13);
     // The first frame runs at once, then one every 1000/60 ms; the offscreen driver has no vsync.
     EXPECT_GE(ms, 12 * 1000.0 / 60 - 2);
@@ -127,7 +128,8 @@ TEST_F(ApplicationTest, FiresRepeatingTimersOnTheLoopThread) {
 }
 
 TEST_F(ApplicationTest, DrawsIntoTheFramebufferThatAnEnterFrameHandlerBound) {
-    auto bitmap = std::make_shared<platform::Bitmap>(std::make_shared<platform::BitmapData>(4, 4, false, 0xFFFFFFFF));
+    auto bitmap =
+        std::make_shared<platform::Bitmap>(std::make_shared<platform::BitmapData>(4, 4, false, 0xFFFFFFFF));
     bitmap->x = 10;
     bitmap->y = 20;
     stage->addChild(bitmap);
@@ -202,8 +204,8 @@ TEST_F(ApplicationTest, DeliversInputAndWindowEventsToTheStageBeforeTheNextFrame
             seen.push_back({k.type, k.keyCode, k.charCode});
         });
     }
-    for (const char* type : {"mouseMove", "mouseDown", "mouseUp", "rightMouseDown", "rightMouseUp", "middleMouseDown",
-                             "middleMouseUp", "mouseWheel"}) {
+    for (const char* type : {"mouseMove", "mouseDown", "mouseUp", "rightMouseDown", "rightMouseUp",
+                             "middleMouseDown", "middleMouseUp", "mouseWheel"}) {
         stage->addEventListener(type, [&](Event& e) {
             auto& m = static_cast<platform::MouseEvent&>(e);
             seen.push_back({m.type, 0, 0, m.delta, m.stageX, m.stageY});
@@ -430,8 +432,9 @@ TEST_F(ApplicationTest, FingersBecomeTouchesInStagePixels) {
         double x, y;
     };
     const Row expected[] = {
-        {"touchBegin", 0, W * 0.5, H * 0.25}, {"touchBegin", 1, 0, H},   {"touchMove", 0, W * 0.75, 0},
-        {"touchEnd", 0, W, H},                {"touchBegin", 0, W * 0.25, H * 0.5},
+        {"touchBegin", 0, W * 0.5, H * 0.25}, {"touchBegin", 1, 0, H},
+        {"touchMove", 0, W * 0.75, 0},        {"touchEnd", 0, W, H},
+        {"touchBegin", 0, W * 0.25, H * 0.5},
     };
     ASSERT_EQ(seen.size(), std::size(expected));
     for (size_t i = 0; i < seen.size(); ++i) {

@@ -12,13 +12,13 @@
 #include <sstream>
 #include <string>
 
-#include "support/GLContext.h"
-#include "support/GameFixture.h"
 #include "game/PostProcess.h"
 #include "game/scenes/GameScene.h"
 #include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
 #include "platform/gl/GLRenderer.h"
+#include "support/GLContext.h"
+#include "support/GameFixture.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "support/GLContext.h"
 #include "engine/Engine.h"
 #include "engine/Kes.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "platform/gl/GLCheck.h"
 #include "platform/gl/GLRenderer.h"
+#include "support/GLContext.h"
 #include "support/HeadlessStage.h"
 
 using kestrune::Kes;

@@ -9,17 +9,17 @@
 #include <memory>
 #include <vector>
 
-#include "support/GLContext.h"
 #include "engine/Engine.h"
 #include "engine/Kes.h"
-#include "support/PixelFontAssets.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/graphics/Text.h"
 #include "engine/utils/Draw.h"
 #include "platform/gl/GLCheck.h"
 #include "platform/gl/GLRenderer.h"
+#include "support/GLContext.h"
 #include "support/HeadlessStage.h"
+#include "support/PixelFontAssets.h"
 
 using kestrune::Kes;
 using kestrune::RenderMode;

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "support/GLContext.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/GLCheck.h"
 #include "platform/gl/GLRenderer.h"
+#include "support/GLContext.h"
 
 using platform::BitmapData;
 using platform::Sprite;

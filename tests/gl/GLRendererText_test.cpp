@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "support/GLContext.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -16,6 +15,7 @@
 #include "platform/gl/GLRenderer.h"
 #include "platform/text/FontRegistry.h"
 #include "platform/text/GlyphCache.h"
+#include "support/GLContext.h"
 
 using platform::BitmapData;
 using platform::TextField;

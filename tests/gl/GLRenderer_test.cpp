@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "support/GLContext.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/OpenGLView.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/GLCheck.h"
+#include "support/GLContext.h"
 
 using platform::Bitmap;
 using platform::BitmapData;
@@ -25,7 +25,9 @@ constexpr int W = 40;
 constexpr int H = 30;
 constexpr uint32_t STAGE = 0x203040;
 
-std::shared_ptr<BitmapData> solid(int w, int h, uint32_t argb) { return std::make_shared<BitmapData>(w, h, true, argb); }
+std::shared_ptr<BitmapData> solid(int w, int h, uint32_t argb) {
+    return std::make_shared<BitmapData>(w, h, true, argb);
+}
 
 bool near(uint32_t a, uint32_t b, int tolerance = 2) {
     for (int shift : {16, 8, 0}) {
@@ -98,7 +100,8 @@ TEST_F(GLRendererTest, DrawsABitmapAtItsWorldPositionWithItsPixels) {
             for (int i = 0; i < 3; ++i)
                 for (int k = 0; k < sx; ++k)
                     for (int l = 0; l < sy; ++l) {
-                        ASSERT_EQ(at(ox + i * sx + k, oy + j * sy + l), colours[j][i]) << "source pixel " << i << "," << j;
+                        ASSERT_EQ(at(ox + i * sx + k, oy + j * sy + l), colours[j][i])
+                            << "source pixel " << i << "," << j;
                     }
         EXPECT_EQ(at(ox + 3 * sx, oy), STAGE);
         EXPECT_EQ(at(ox, oy + 2 * sy), STAGE);
@@ -184,8 +187,8 @@ TEST_F(GLRendererTest, CallsAViewsHookBetweenTheChildrenBelowAndAboveIt) {
     platform::Rectangle given;
     view->render = [&](const platform::Rectangle& r) {
         given = r;
-        seen.push_back(at(2, 2));    // red is there already
-        seen.push_back(at(17, 2));   // blue is not there yet
+        seen.push_back(at(2, 2));   // red is there already
+        seen.push_back(at(17, 2));  // blue is not there yet
         // Draw green over x 10..19 and leave a mess of state behind.
         glEnable(GL_SCISSOR_TEST);
         glScissor(10, H - 10, 10, 10);

@@ -99,13 +99,14 @@ TEST(KeyMap, DropsKeysWithoutACode) {
 // The engine corrects some charCode_keyCode pairs that other back ends send; a real key of ours
 // must never look like one of them.
 bool looksLikeACorrectedPair(uint32_t charCode, uint32_t keyCode) {
-    if (charCode == 0 && ((keyCode >= 64 && keyCode <= 73) || (keyCode >= 80 && keyCode <= 90) || keyCode == 266))
+    if (charCode == 0 &&
+        ((keyCode >= 64 && keyCode <= 73) || (keyCode >= 80 && keyCode <= 90) || keyCode == 266))
         return true;
     if (charCode >= 48 && charCode <= 57 && keyCode == charCode + 16) return true;
     static const std::set<std::pair<uint32_t, uint32_t>> pairs = {
-        {123, 222}, {125, 187}, {126, 233}, {48, 224}, {49, 38},  {50, 233}, {51, 34},  {52, 222},
-        {53, 40},   {54, 189},  {55, 232},  {56, 95},  {57, 231}, {42, 268}, {43, 270}, {45, 269},
-        {46, 266},  {44, 266},  {47, 267}};
+        {123, 222}, {125, 187}, {126, 233}, {48, 224}, {49, 38}, {50, 233}, {51, 34},
+        {52, 222},  {53, 40},   {54, 189},  {55, 232}, {56, 95}, {57, 231}, {42, 268},
+        {43, 270},  {45, 269},  {46, 266},  {44, 266}, {47, 267}};
     return pairs.count({charCode, keyCode}) != 0;
 }
 
@@ -123,11 +124,13 @@ TEST(KeyMap, EveryKeyOfTheDefaultLayoutGivesAUsableCode) {
                          std::to_string(mod));
             EXPECT_GT(k->keyCode, 0u);
             EXPECT_LT(k->keyCode, 256u);
-            const bool letterOrDigit = (k->keyCode >= 65 && k->keyCode <= 90) || (k->keyCode >= 48 && k->keyCode <= 57);
+            const bool letterOrDigit =
+                (k->keyCode >= 65 && k->keyCode <= 90) || (k->keyCode >= 48 && k->keyCode <= 57);
             if (letterOrDigit) {
                 EXPECT_NE(k->charCode, 0u);
             }
-            EXPECT_FALSE(looksLikeACorrectedPair(k->charCode, k->keyCode)) << k->charCode << "_" << k->keyCode;
+            EXPECT_FALSE(looksLikeACorrectedPair(k->charCode, k->keyCode))
+                << k->charCode << "_" << k->keyCode;
         }
     }
     SDL_Quit();

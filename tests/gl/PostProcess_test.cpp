@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "support/GLContext.h"
 #include "engine/Kes.h"
 #include "engine/debug/Console.h"
 #include "game/Main.h"
@@ -23,6 +22,7 @@
 #include "platform/gl/GLRenderer.h"
 #include "platform/runtime/DecodeError.h"
 #include "platform/runtime/Trace.h"
+#include "support/GLContext.h"
 
 using kestrune::Kes;
 using platform::Bitmap;
@@ -44,7 +44,8 @@ uint32_t swapped(uint32_t rgb) { return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | 
 
 int channelDistance(uint32_t a, uint32_t b) {
     int d = 0;
-    for (int shift : {16, 8, 0}) d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    for (int shift : {16, 8, 0})
+        d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
     return d;
 }
 
@@ -164,7 +165,8 @@ TEST_F(PostProcessTest, TheListBelowTheViewGoesThroughTheShaderAndWhatIsAboveStr
         {9, 9, 0xFF0000, 0x0000FF},
         {32, 22, 0xFFC000, 0x00C0FF},
         {45, 33, STAGE, swapped(STAGE)},
-        {22, 2, STAGE, 0x00FF80},  // above the view: never captured, drawn as it is
+        {22, 2, STAGE, 0x00FF80},  // above the view: never captured, drawn
+                                   // as it is
         {22, 7, STAGE, swapped(STAGE)},
     };
     for (const Probe& p : probes) {
@@ -196,7 +198,8 @@ TEST_F(PostProcessTest, NamedFloatsTimeAndResolutionReachTheShader) {
     auto fx = make(
         "precision mediump float;\nuniform float red;\nuniform float blue;\nuniform float uTime;\n"
         "uniform vec2 uResolution;\n"
-        "void main() { gl_FragColor = vec4(red, uTime, blue + (uResolution.x - uResolution.y) / 255.0, 1.0); }\n");
+        "void main() { gl_FragColor = vec4(red, uTime, blue + (uResolution.x - uResolution.y) / 255.0, 1.0); "
+        "}\n");
     fx->enable();
     EXPECT_EQ(fx->imageUniform, -1);  // the shader leaves the frame out
     fx->setUniform("red", 0.2);
@@ -394,10 +397,8 @@ TEST_F(BlackHoleTest, DarkensTheHorizonBendsTheFrameAroundItAndLeavesFarPixelsAl
         bool darkCentre;
     };
     const Case cases[] = {
-        {"centre", 0.5, 0.5, 1, true},
-        {"top left corner", 0, 1, 1, true},
-        {"switched off", 0.5, 0.5, 0, false},
-        {"far off screen", 1e6, -1e6, 1, false},
+        {"centre", 0.5, 0.5, 1, true},           {"top left corner", 0, 1, 1, true},
+        {"switched off", 0.5, 0.5, 0, false},    {"far off screen", 1e6, -1e6, 1, false},
         {"just off screen", 1.2, 0.5, 1, false},
     };
     for (const Case& c : cases) {
@@ -428,7 +429,8 @@ TEST_F(BlackHoleTest, DarkensTheHorizonBendsTheFrameAroundItAndLeavesFarPixelsAl
         if (c.darkCentre) {
             EXPECT_GT(nearChanged, near / 20) << "the frame is bent around the hole";
             const int px = std::min(int(hx), w - 1), py = std::min(int(hy), h - 1);
-            EXPECT_LE(channelDistance(out[size_t(py) * size_t(w) + size_t(px)], 0), 4) << "the horizon is dark";
+            EXPECT_LE(channelDistance(out[size_t(py) * size_t(w) + size_t(px)], 0), 4)
+                << "the horizon is dark";
             EXPECT_LE(channelDistance(out[size_t(std::max(py - 8, 0)) * size_t(w) + size_t(px)], 0), 4);
         } else if (c.apply == 0) {
             EXPECT_EQ(near, 0);

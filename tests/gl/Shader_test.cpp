@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "support/GLContext.h"
 #include "engine/Kes.h"
 #include "engine/debug/Console.h"
 #include "platform/runtime/Trace.h"
+#include "support/GLContext.h"
 
 namespace {
 
@@ -22,12 +22,15 @@ const char* const FRAGMENT =
 const char* const BROKEN = "precision mediump float;\nvoid main() { gl_FragColor = undeclared; }\n";
 // Compiles, but reads a varying that the vertex shader never writes: linking fails.
 const char* const UNMATCHED =
-    "precision mediump float;\nvarying vec2 vOther;\nvoid main() { gl_FragColor = vec4(vOther, 0.0, 1.0); }\n";
+    "precision mediump float;\nvarying vec2 vOther;\nvoid main() { gl_FragColor = vec4(vOther, 0.0, 1.0); "
+    "}\n";
 
 class RecordingConsole : public kestrune::debug::Console {
 public:
     std::vector<std::string> lines;
-    void log(const std::vector<std::string>& data) override { lines.insert(lines.end(), data.begin(), data.end()); }
+    void log(const std::vector<std::string>& data) override {
+        lines.insert(lines.end(), data.begin(), data.end());
+    }
 };
 
 class ShaderTest : public ::testing::Test {
@@ -91,7 +94,9 @@ TEST_F(ShaderTest, ASourceThatDoesNotCompileLogsOnlyItsCompileLogAndStopsBeforeL
     };
     const Case cases[] = {
         {"vertex then broken fragment", {{VERTEX, false}, {BROKEN, true}}, 1},
-        {"broken fragment then vertex", {{BROKEN, true}, {VERTEX, false}}, 0},  // the vertex is never compiled
+        {"broken fragment then vertex",
+         {{BROKEN, true}, {VERTEX, false}},
+         0},  // the vertex is never compiled
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,9 +6,9 @@
 #include <numbers>
 #include <vector>
 
-#include "support/PhysicsFixtures.h"
 #include "physics/Space.h"
 #include "physics/Units.h"
+#include "support/PhysicsFixtures.h"
 
 namespace physics {
 namespace {
@@ -19,7 +19,9 @@ constexpr double pi = std::numbers::pi;
 constexpr double h = 1.0 / 60.0;
 
 // Box2D keeps floats: values read back from a body in a space carry float rounding.
-void expectNearF(double actual, double expected) { EXPECT_NEAR(actual, expected, 1e-6 * std::fmax(1.0, std::fabs(expected))); }
+void expectNearF(double actual, double expected) {
+    EXPECT_NEAR(actual, expected, 1e-6 * std::fmax(1.0, std::fabs(expected)));
+}
 
 static_assert(toPixels(toMetres(123.456)) == 123.456, "the scale must stay a power of two");
 
@@ -91,9 +93,17 @@ TEST(Body, MassAndCentreOfSeveralDiscs) {
         {"two equal discs", {{20, {-50, 0}, 1}, {20, {50, 0}, 1}}, 2 * pi * 400, {0, 0}},
         {"sizes weigh", {{10, {0, 0}, 1}, {20, {30, 0}, 1}}, 500 * pi, {24, 0}},
         {"densities weigh", {{10, {0, 0}, 1}, {10, {0, 40}, 3}}, 400 * pi, {0, 30}},
-        {"eight discs", {{80, {0, 0}, 20}, {90, {100, 0}, 20}, {100, {0, 100}, 20}, {110, {-100, 0}, 20},
-                         {120, {0, -100}, 20}, {130, {50, 50}, 20}, {140, {-50, 50}, 20}, {150, {50, -50}, 20}},
-         0, {}},
+        {"eight discs",
+         {{80, {0, 0}, 20},
+          {90, {100, 0}, 20},
+          {100, {0, 100}, 20},
+          {110, {-100, 0}, 20},
+          {120, {0, -100}, 20},
+          {130, {50, 50}, 20},
+          {140, {-50, 50}, 20},
+          {150, {50, -50}, 20}},
+         0,
+         {}},
     };
     for (MassCase c : cases) {
         if (c.mass == 0) {  // worked out from the table itself

@@ -6,10 +6,10 @@
 #include <numbers>
 #include <vector>
 
-#include "support/PhysicsFixtures.h"
 #include "physics/Body.h"
 #include "physics/Circle.h"
 #include "physics/Space.h"
+#include "support/PhysicsFixtures.h"
 
 namespace physics {
 namespace {

@@ -4,15 +4,15 @@
 
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
-#include "support/PhysicsFixtures.h"
 #include "physics/Circle.h"
 #include "physics/Geom.h"
 #include "physics/Space.h"
+#include "support/PhysicsFixtures.h"
 
 namespace physics {
 namespace {
@@ -99,7 +99,8 @@ TEST(Body, BadValuesAreRefusedBeforeTheyReachBox2D) {
         {"infinite rotation", [&] { ball->set_rotation(inf); }, "Body.set_rotation"},
         {"NaN spin", [&] { ball->set_angularVel(nan); }, "Body.set_angularVel"},
         {"NaN impulse", [&] { ball->applyImpulse(Vec2(nan, 0), noPoint, true); }, "Body.applyImpulse"},
-        {"overflowing impulse", [&] { ball->applyImpulse(Vec2(1e12 * ball->get_mass(), 0)); }, "resulting velocity"},
+        {"overflowing impulse", [&] { ball->applyImpulse(Vec2(1e12 * ball->get_mass(), 0)); },
+         "resulting velocity"},
         {"NaN impulse point", [&] { ball->applyImpulse(Vec2(1, 0), Vec2(nan, nan)); }, "Body.applyImpulse"},
         {"NaN start", [] { Body(BodyType::KINEMATIC, Vec2(nan, 0)); }, "Body.position"},
     });

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "support/PhysicsFixtures.h"
 #include "physics/Body.h"
 #include "physics/Circle.h"
 #include "physics/Geom.h"
+#include "support/PhysicsFixtures.h"
 
 namespace physics {
 namespace {

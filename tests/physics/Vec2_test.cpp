@@ -12,9 +12,13 @@ namespace {
 
 // In-place operations on a copy would be lost silently; they must not compile.
 template <class B>
-concept MovesCopyInPlace = requires(const B& b, Vec2 v) { b.get_position().addeq(v); };
+concept MovesCopyInPlace = requires(const B& b, Vec2 v) {
+    b.get_position().addeq(v);
+};
 template <class V>
-concept ChainsInPlace = requires(V& lvalue, Vec2 v) { lvalue.addeq(v).muleq(2.0).normalise(); };
+concept ChainsInPlace = requires(V& lvalue, Vec2 v) {
+    lvalue.addeq(v).muleq(2.0).normalise();
+};
 static_assert(!MovesCopyInPlace<Body>);
 static_assert(ChainsInPlace<Vec2>);
 

@@ -79,6 +79,7 @@ std::string Process::err() const { return slurp(errPath_); }
 
 std::string requiredPath(const char* variable) {
     const char* v = std::getenv(variable);
-    if (!v || !*v) throw std::runtime_error(std::string(variable) + " is not set (run the tests through CTest)");
+    if (!v || !*v)
+        throw std::runtime_error(std::string(variable) + " is not set (run the tests through CTest)");
     return v;
 }

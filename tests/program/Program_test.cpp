@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <regex>
 #include <set>
 #include <string>
@@ -23,8 +23,9 @@ TEST(Program, TheGameDrawsFramesAndExitsWithZeroWhenItsWindowIsClosed) {
     XClient x;
     Process game(requiredPath("KESTRUNE_GAME"));
     unsigned long window = 0;
-    ASSERT_TRUE(waitUntil([&] { return !game.running() || (window = x.findWindow("Gravelorn", game.pid())) != 0; }))
-        << "no window appeared";
+    ASSERT_TRUE(waitUntil([&] {
+        return !game.running() || (window = x.findWindow("Gravelorn", game.pid())) != 0;
+    })) << "no window appeared";
     ASSERT_NE(window, 0u) << "the game ended early:\n" << game.err();
 
     // Frames of the world are being drawn: a grid over the window finds the starfield, planets
@@ -38,7 +39,8 @@ TEST(Program, TheGameDrawsFramesAndExitsWithZeroWhenItsWindowIsClosed) {
             }
         }
         return colours.size() >= 8;
-    })) << colours.size() << " colours";
+    })) << colours.size()
+        << " colours";
     EXPECT_TRUE(game.running());
 
     x.requestClose(window);
@@ -82,13 +84,18 @@ TEST(Program, KeysTypedIntoTheWindowReachInputWithTheirCodes) {
     ASSERT_NE(window, 0u) << "the program ended early:\n" << p.err();
     // Real key presses through the X server (XTEST), to the window that has the focus.
     const std::string id = std::to_string(window);
-    ASSERT_EQ(std::system(("env -u LD_PRELOAD ASAN_OPTIONS=detect_leaks=0 timeout 20 xdotool windowfocus --sync " + id + " key --delay 60 q d space").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("env -u LD_PRELOAD ASAN_OPTIONS=detect_leaks=0 timeout 20 xdotool windowfocus --sync " +
+                     id + " key --delay 60 q d space")
+                        .c_str()),
+        0);
 
     auto status = p.waitForExit(LONG_WAIT);
     ASSERT_TRUE(status.has_value()) << "not every key arrived:\n" << p.out();
     EXPECT_EQ(*status, 0) << p.err();
     const std::string out = p.out();
-    for (const char* line : {"pressed 81", "released 81", "pressed 68", "released 68", "pressed 32", "released 32"}) {
+    for (const char* line :
+         {"pressed 81", "released 81", "pressed 68", "released 68", "pressed 32", "released 32"}) {
         EXPECT_NE(out.find(line), std::string::npos) << line << " missing from:\n" << out;
     }
 }

@@ -29,10 +29,11 @@ public:
         platform::Lib::setStage(stage);
         stage->addChild(platform::Lib::get_current());
         engine = kestrune::Engine::create<kestrune::Engine>(640, 480, 60, false, mode);
-        kestrune::Kes::setBitmapLoader([this](const std::string& id) -> std::shared_ptr<platform::BitmapData> {
-            auto it = assets.find(id);
-            return it == assets.end() ? nullptr : it->second->clone();
-        });
+        kestrune::Kes::setBitmapLoader(
+            [this](const std::string& id) -> std::shared_ptr<platform::BitmapData> {
+                auto it = assets.find(id);
+                return it == assets.end() ? nullptr : it->second->clone();
+            });
     }
     void stop() {
         kestrune::Kes::setBitmapLoader(nullptr);
@@ -46,7 +47,9 @@ public:
     static std::shared_ptr<platform::BitmapData> gradient(int32_t w, int32_t h) {
         auto bd = std::make_shared<platform::BitmapData>(w, h, true, 0);
         for (int32_t y = 0; y < h; ++y) {
-            for (int32_t x = 0; x < w; ++x) bd->setPixel32(x, y, 0xFF000000u | uint32_t(x * 7 % 256) << 16 | uint32_t(y * 11 % 256) << 8 | 0x40);
+            for (int32_t x = 0; x < w; ++x)
+                bd->setPixel32(
+                    x, y, 0xFF000000u | uint32_t(x * 7 % 256) << 16 | uint32_t(y * 11 % 256) << 8 | 0x40);
         }
         return bd;
     }

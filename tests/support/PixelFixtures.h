@@ -34,7 +34,8 @@ inline ::testing::AssertionResult near(uint32_t actual, uint32_t expected, int t
     for (int shift = 0; shift < 32; shift += 8) {
         int a = (actual >> shift) & 0xFF, e = (expected >> shift) & 0xFF;
         if (std::abs(a - e) > tolerance)
-            return ::testing::AssertionFailure() << hex(actual) << " is not within " << tolerance << " of " << hex(expected);
+            return ::testing::AssertionFailure()
+                   << hex(actual) << " is not within " << tolerance << " of " << hex(expected);
     }
     return ::testing::AssertionSuccess();
 }

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "support/GraphicsFixture.h"
 #include "platform/app/AssetLibrary.h"
 #include "platform/app/Assets.h"
 #include "platform/text/Font.h"
 #include "platform/text/FontRegistry.h"
 #include "platform/text/GlyphCache.h"
+#include "support/GraphicsFixture.h"
 
 namespace testing_support {
 

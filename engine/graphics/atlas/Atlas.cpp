@@ -18,7 +18,8 @@ void Atlas::prepareTile(const platform::Rectangle& rect, double x, double y, int
 
 std::shared_ptr<AtlasRegion> Atlas::loadImageAsRegion(const std::shared_ptr<AtlasData>& data) {
     if (!data) return std::make_shared<AtlasRegion>(nullptr, std::make_shared<platform::Rectangle>());
-    return std::make_shared<AtlasRegion>(data, std::make_shared<platform::Rectangle>(0, 0, data->width, data->height));
+    return std::make_shared<AtlasRegion>(
+        data, std::make_shared<platform::Rectangle>(0, 0, data->width, data->height));
 }
 
 }  // namespace kestrune::graphics::atlas

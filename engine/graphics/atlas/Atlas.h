@@ -27,9 +27,9 @@ public:
     virtual int32_t get_height() const { return _data ? _data->height : 0; }
     // Destroys the sheet itself, for every region and atlas of it.
     virtual void destroy();
-    virtual void prepareTile(const platform::Rectangle& rect, double x, double y, int32_t layer, double scaleX,
-                             double scaleY, double angle, double red, double green, double blue, double alpha,
-                             std::optional<bool> smooth = std::nullopt);
+    virtual void prepareTile(const platform::Rectangle& rect, double x, double y, int32_t layer,
+                             double scaleX, double scaleY, double angle, double red, double green,
+                             double blue, double alpha, std::optional<bool> smooth = std::nullopt);
 
     // A region over the whole sheet (a region of no texture for a null sheet).
     static std::shared_ptr<AtlasRegion> loadImageAsRegion(const std::shared_ptr<AtlasData>& data);

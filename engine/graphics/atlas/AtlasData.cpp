@@ -34,7 +34,8 @@ std::shared_ptr<AtlasData> AtlasData::create(std::shared_ptr<platform::BitmapDat
     if (!bd) throw std::invalid_argument("AtlasData needs a bitmap");
     if (!name) name = "bitmapData_" + std::to_string(_uniqueId++);
     // Checked before the texture is made, so a rejected duplicate costs nothing.
-    if (_dataPool.count(*name)) throw std::runtime_error("There should never be a duplicate AtlasData instance!");
+    if (_dataPool.count(*name))
+        throw std::runtime_error("There should never be a duplicate AtlasData instance!");
     std::shared_ptr<AtlasData> data(new AtlasData());
     data->_tilesheet = std::make_shared<Tilesheet>(bd);
     data->_name = *name;
@@ -84,7 +85,9 @@ void AtlasData::destroyAll() {
     for (auto& data : all) data->destroy();
 }
 
-void AtlasData::reload(std::shared_ptr<platform::BitmapData> bd) { Kes::overwriteBitmapCache(_name, std::move(bd)); }
+void AtlasData::reload(std::shared_ptr<platform::BitmapData> bd) {
+    Kes::overwriteBitmapCache(_name, std::move(bd));
+}
 
 void AtlasData::destroy() {
     // Pending tiles of a destroyed sheet are dropped rather than drawn from a disposed bitmap.
@@ -95,7 +98,8 @@ void AtlasData::destroy() {
     if (it != _dataPool.end() && it->second.get() == this) _dataPool.erase(it);
 }
 
-std::shared_ptr<AtlasRegion> AtlasData::createRegion(const platform::Rectangle& rect, const platform::Point* center) {
+std::shared_ptr<AtlasRegion> AtlasData::createRegion(const platform::Rectangle& rect,
+                                                     const platform::Point* center) {
     (void)center;
     return std::make_shared<AtlasRegion>(sharedAs<AtlasData>(), rect.clone());
 }
@@ -104,7 +108,8 @@ void AtlasData::flush() {
     // Without a started scene there is nowhere to draw: the batch is dropped, never kept.
     platform::Graphics* graphics = target().get();
     if (_dataIndex != 0) {
-        if (graphics) _tilesheet->drawTiles(*graphics, std::span<const double>(_data), false, _renderFlags, _dataIndex);
+        if (graphics)
+            _tilesheet->drawTiles(*graphics, std::span<const double>(_data), false, _renderFlags, _dataIndex);
         _dataIndex = 0;
     }
     if (_smoothDataIndex != 0) {
@@ -141,9 +146,9 @@ void AtlasData::write(std::vector<double>& batch, int32_t& index, const platform
     index = static_cast<int32_t>(p - batch.data());
 }
 
-void AtlasData::prepareTileMatrix(const platform::Rectangle& rect, int32_t layer, double tx, double ty, double a,
-                                  double b, double c, double d, double red, double green, double blue, double alpha,
-                                  std::optional<bool> smooth) {
+void AtlasData::prepareTileMatrix(const platform::Rectangle& rect, int32_t layer, double tx, double ty,
+                                  double a, double b, double c, double d, double red, double green,
+                                  double blue, double alpha, std::optional<bool> smooth) {
     (void)layer;  // the picture's layering comes from the order the scene renders in
     set_active(this);
     if (smooth.value_or(Atlas::smooth)) {

@@ -12,7 +12,8 @@ namespace kestrune::graphics::atlas {
 AtlasRegion::AtlasRegion(std::shared_ptr<AtlasData> parent, std::shared_ptr<platform::Rectangle> rect)
     : _rect(rect ? std::move(rect) : std::make_shared<platform::Rectangle>()), _parent(std::move(parent)) {}
 
-std::shared_ptr<AtlasRegion> AtlasRegion::clip(const platform::Rectangle& clipRect, const platform::Point* center) const {
+std::shared_ptr<AtlasRegion> AtlasRegion::clip(const platform::Rectangle& clipRect,
+                                               const platform::Point* center) const {
     (void)center;
     platform::Rectangle r(clipRect.x, clipRect.y, clipRect.width, clipRect.height);
     if (r.x + r.width > _rect->width) r.width = _rect->width - r.x;
@@ -24,16 +25,17 @@ std::shared_ptr<AtlasRegion> AtlasRegion::clip(const platform::Rectangle& clipRe
     return std::make_shared<AtlasRegion>(_parent, r.clone());
 }
 
-void AtlasRegion::draw(double x, double y, int32_t layer, double scaleX, double scaleY, double angle, double red,
-                       double green, double blue, double alpha, std::optional<bool> smooth) {
+void AtlasRegion::draw(double x, double y, int32_t layer, double scaleX, double scaleY, double angle,
+                       double red, double green, double blue, double alpha, std::optional<bool> smooth) {
     if (!_parent) return;  // a destroyed region, or one of no image, has nothing to draw
     bool s = smooth.value_or(Atlas::smooth);
     if (rotated) angle += 90;
     _parent->prepareTile(*_rect, x, y, layer, scaleX, scaleY, angle, red, green, blue, alpha, s);
 }
 
-void AtlasRegion::drawMatrix(double tx, double ty, double a, double b, double c, double d, int32_t layer, double red,
-                             double green, double blue, double alpha, std::optional<bool> smooth) {
+void AtlasRegion::drawMatrix(double tx, double ty, double a, double b, double c, double d, int32_t layer,
+                             double red, double green, double blue, double alpha,
+                             std::optional<bool> smooth) {
     if (!_parent) return;
     bool s = smooth.value_or(Atlas::smooth);
     if (rotated) {

@@ -29,8 +29,8 @@ public:
     virtual std::shared_ptr<AtlasRegion> clip(const platform::Rectangle& clipRect,
                                               const platform::Point* center = nullptr) const;
     // One tile at (x, y) scaled and turned by angle degrees (counter-clockwise on screen).
-    virtual void draw(double x, double y, int32_t layer, double scaleX = 1, double scaleY = 1, double angle = 0,
-                      double red = 1, double green = 1, double blue = 1, double alpha = 1,
+    virtual void draw(double x, double y, int32_t layer, double scaleX = 1, double scaleY = 1,
+                      double angle = 0, double red = 1, double green = 1, double blue = 1, double alpha = 1,
                       std::optional<bool> smooth = std::nullopt);
     // One tile with the given matrix: corner (u, v) of the rectangle lands at
     // (tx + a*u + c*v, ty + b*u + d*v).

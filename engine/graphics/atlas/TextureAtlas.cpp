@@ -1,8 +1,7 @@
 #include "engine/graphics/atlas/TextureAtlas.h"
 
-#include <pugixml.hpp>
-
 #include <cstdlib>
+#include <pugixml.hpp>
 #include <stdexcept>
 
 #include "engine/graphics/atlas/AtlasRegion.h"
@@ -44,7 +43,8 @@ std::shared_ptr<AtlasRegion> TextureAtlas::getRegion(const std::string& name) co
     return it->second;
 }
 
-std::shared_ptr<AtlasRegion> TextureAtlas::defineRegion(const std::string& name, const platform::Rectangle& rect,
+std::shared_ptr<AtlasRegion> TextureAtlas::defineRegion(const std::string& name,
+                                                        const platform::Rectangle& rect,
                                                         const platform::Point* center) {
     (void)center;
     auto region = std::make_shared<AtlasRegion>(_data, rect.clone());
@@ -58,7 +58,8 @@ std::shared_ptr<TextureAtlas> TextureAtlas::loadTexturePacker(const std::string&
     pugi::xml_document document;
     pugi::xml_parse_result parsed = document.load_buffer(text->data(), text->size());
     if (!parsed) {
-        throw std::runtime_error("Malformed texture atlas description \"" + file + "\": " + parsed.description());
+        throw std::runtime_error("Malformed texture atlas description \"" + file +
+                                 "\": " + parsed.description());
     }
     pugi::xml_node root = document.first_child();
     while (root && root.type() != pugi::node_element) root = root.next_sibling();
@@ -66,7 +67,8 @@ std::shared_ptr<TextureAtlas> TextureAtlas::loadTexturePacker(const std::string&
     pugi::xml_attribute imagePath = root.attribute("imagePath");
     if (!imagePath) throw std::runtime_error("Texture atlas description \"" + file + "\" names no imagePath");
     std::shared_ptr<AtlasData> sheet = AtlasData::getAtlasDataByName(imagePath.value(), true);
-    if (!sheet) throw std::runtime_error("Texture atlas image not found: \"" + std::string(imagePath.value()) + "\"");
+    if (!sheet)
+        throw std::runtime_error("Texture atlas image not found: \"" + std::string(imagePath.value()) + "\"");
 
     auto atlas = std::make_shared<TextureAtlas>(sheet);
     // An element without a size takes the one before it; the first such element starts at 0 x 0.

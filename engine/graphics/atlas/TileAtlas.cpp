@@ -15,7 +15,8 @@ std::shared_ptr<AtlasRegion> TileAtlas::getRegion(int32_t index) const {
     return _regions[static_cast<size_t>(index)];
 }
 
-void TileAtlas::prepare(int32_t tileWidth, int32_t tileHeight, int32_t tileMarginWidth, int32_t tileMarginHeight) {
+void TileAtlas::prepare(int32_t tileWidth, int32_t tileHeight, int32_t tileMarginWidth,
+                        int32_t tileMarginHeight) {
     if (!_regions.empty()) return;
     if (tileWidth <= 0 || tileHeight <= 0) {
         throw std::invalid_argument("Tile sizes must be positive, not " + std::to_string(tileWidth) + " x " +
@@ -26,9 +27,9 @@ void TileAtlas::prepare(int32_t tileWidth, int32_t tileHeight, int32_t tileMargi
     _regions.reserve(static_cast<size_t>(columns) * static_cast<size_t>(rows));
     for (int32_t r = 0; r < rows; ++r) {
         for (int32_t c = 0; c < columns; ++c) {
-            auto rect = std::make_shared<platform::Rectangle>(static_cast<double>(c) * (tileWidth + tileMarginWidth),
-                                                              static_cast<double>(r) * (tileHeight + tileMarginHeight),
-                                                              tileWidth, tileHeight);
+            auto rect = std::make_shared<platform::Rectangle>(
+                static_cast<double>(c) * (tileWidth + tileMarginWidth),
+                static_cast<double>(r) * (tileHeight + tileMarginHeight), tileWidth, tileHeight);
             _regions.push_back(std::make_shared<AtlasRegion>(_data, std::move(rect)));
         }
     }

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "support/ConsoleFixture.h"
 #include "engine/Kes.h"
 #include "engine/debug/LayerList.h"
 #include "engine/utils/Key.h"
 #include "platform/runtime/Trace.h"
+#include "support/ConsoleFixture.h"
 
 using kestrune::Kes;
 using kestrune::debug::Console;

@@ -4,10 +4,10 @@
 
 #include <map>
 
-#include "support/ConsoleFixture.h"
 #include "engine/Kes.h"
 #include "engine/debug/Console.h"
 #include "platform/events/MouseEvent.h"
+#include "support/ConsoleFixture.h"
 
 using kestrune::Kes;
 using kestrune::debug::LayerList;

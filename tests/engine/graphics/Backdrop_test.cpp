@@ -67,7 +67,9 @@ TEST_P(BackdropTest, WrappedPositionLiesWithinOneTextureBeforeThePoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, BackdropTest, ::testing::Values(RenderMode::BUFFER, RenderMode::HARDWARE),
-                         [](const auto& info) { return info.param == RenderMode::BUFFER ? "Buffer" : "Hardware"; });
+                         [](const auto& info) {
+                             return info.param == RenderMode::BUFFER ? "Buffer" : "Hardware";
+                         });
 
 class BackdropTilesTest : public ::testing::Test, protected testing_support::GraphicsFixture {
 protected:
@@ -100,8 +102,10 @@ TEST_F(BackdropTilesTest, HardwareGridCoversTheCanvasAndAbuts) {
         EXPECT_EQ(*xs.begin(), -30 * fs);
         EXPECT_EQ(*ys.begin(), -20 * fs);
         // Neighbours are one texture (in window pixels) apart: no gaps, no overlaps.
-        for (auto it = std::next(xs.begin()); it != xs.end(); ++it) EXPECT_EQ(*it - *std::prev(it), c.texW * fs);
-        for (auto it = std::next(ys.begin()); it != ys.end(); ++it) EXPECT_EQ(*it - *std::prev(it), c.texH * fs);
+        for (auto it = std::next(xs.begin()); it != xs.end(); ++it)
+            EXPECT_EQ(*it - *std::prev(it), c.texW * fs);
+        for (auto it = std::next(ys.begin()); it != ys.end(); ++it)
+            EXPECT_EQ(*it - *std::prev(it), c.texH * fs);
         stop();
     }
 }
@@ -178,8 +182,11 @@ TEST_F(CanvasTest, FillValues) {
         uint32_t color;
         std::optional<double> alpha;
         uint32_t stored;
-    } cases[] = {{0x123456, 0.5, 0x7F123456}, {0x123456, 0, 0}, {0xFF0000, std::nullopt, 0xFFFF0000},
-                 {0x00FF00, 1, 0xFF00FF00}, {0x0000FF, 2, 0xFF0000FF}};
+    } cases[] = {{0x123456, 0.5, 0x7F123456},
+                 {0x123456, 0, 0},
+                 {0xFF0000, std::nullopt, 0xFFFF0000},
+                 {0x00FF00, 1, 0xFF00FF00},
+                 {0x0000FF, 2, 0xFF0000FF}};
     for (const auto& c : cases) {
         Canvas canvas(4, 4);
         if (c.alpha) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/GraphicsFixture.h"
 #include "engine/graphics/Image.h"
 #include "engine/masks/Polygon.h"
+#include "support/GraphicsFixture.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST_F(ImagePolygonTest, DrawsTheUnturnedPolygonAndTurnsThePicture) {
     // Turning the points back and forth leaves rounding error, which ceil may round up.
     EXPECT_NEAR(image->get_width(), 20, 1);
     EXPECT_NEAR(image->get_height(), 30, 1);
-    EXPECT_EQ(image->_source->getPixel32(2, 2) >> 24, 0xFFu);   // inside, near the right angle
+    EXPECT_EQ(image->_source->getPixel32(2, 2) >> 24, 0xFFu);    // inside, near the right angle
     EXPECT_LT(image->_source->getPixel32(18, 27) >> 24, 0x20u);  // beyond the long edge
     EXPECT_DOUBLE_EQ(image->angle, 30);
     EXPECT_DOUBLE_EQ(triangle->get_angle(), 30);

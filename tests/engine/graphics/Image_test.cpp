@@ -25,10 +25,12 @@ using platform::Matrix;
 using platform::Point;
 using platform::Rectangle;
 
-std::shared_ptr<Image> softwareImage(std::shared_ptr<BitmapData> bd, std::shared_ptr<Rectangle> clip = nullptr) {
+std::shared_ptr<Image> softwareImage(std::shared_ptr<BitmapData> bd,
+                                     std::shared_ptr<Rectangle> clip = nullptr) {
     return std::make_shared<Image>(ImageType::_new(ImageType::Value::Left(std::move(bd))), std::move(clip));
 }
-std::shared_ptr<Image> hardwareImage(std::shared_ptr<BitmapData> bd, std::shared_ptr<Rectangle> clip = nullptr) {
+std::shared_ptr<Image> hardwareImage(std::shared_ptr<BitmapData> bd,
+                                     std::shared_ptr<Rectangle> clip = nullptr) {
     auto region = Atlas::loadImageAsRegion(AtlasData::create(std::move(bd)));
     return std::make_shared<Image>(ImageType::fromAtlasRegion(region), std::move(clip));
 }
@@ -47,19 +49,26 @@ TEST_F(ImageTest, HardwareTileMatrixIsTheSoftwareMatrixTimesTheFullScale) {
         bool flipped;
         double fsx, fsy;
     } cases[] = {
-        {0, 1, 1, 1, 0, 0, false, 1, 1},     {0, 1, 1, 1, 0, 0, false, 2, 1.5},
-        {0, 2, 0.5, 1, 4, 3, false, 2, 2},   {0, 1, 1, 3, 10, 5, false, 1.25, 0.75},
-        {0, 1, 1, 1, 0, 0, true, 2, 2},      {0, 2, 3, 1, 4, 3, true, 1.5, 2},
-        {30, 1, 1, 1, 0, 0, false, 1, 1},    {90, 2, 3, 1, 10, 5, false, 2, 2},
-        {-45, 1, 2, 0.5, 7, 2, false, 1.5, 0.5}, {200, 1, 1, 1, 10, 5, false, 2, 3},
-        {30, 1, 1, 1, 0, 0, true, 1, 1},     {30, 1, 1, 1, 3, 4, true, 2, 2},
-        {135, 2, 0.5, 1.5, 17, 1, true, 1.5, 2.5}, {-10, -1, 1, 1, 5, 5, true, 1, 1},
+        {0, 1, 1, 1, 0, 0, false, 1, 1},
+        {0, 1, 1, 1, 0, 0, false, 2, 1.5},
+        {0, 2, 0.5, 1, 4, 3, false, 2, 2},
+        {0, 1, 1, 3, 10, 5, false, 1.25, 0.75},
+        {0, 1, 1, 1, 0, 0, true, 2, 2},
+        {0, 2, 3, 1, 4, 3, true, 1.5, 2},
+        {30, 1, 1, 1, 0, 0, false, 1, 1},
+        {90, 2, 3, 1, 10, 5, false, 2, 2},
+        {-45, 1, 2, 0.5, 7, 2, false, 1.5, 0.5},
+        {200, 1, 1, 1, 10, 5, false, 2, 3},
+        {30, 1, 1, 1, 0, 0, true, 1, 1},
+        {30, 1, 1, 1, 3, 4, true, 2, 2},
+        {135, 2, 0.5, 1.5, 17, 1, true, 1.5, 2.5},
+        {-10, -1, 1, 1, 5, 5, true, 1, 1},
     };
     auto bd = gradient(20, 10);
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "angle " << c.angle << " scale " << c.scaleX << "x" << c.scaleY << "*"
-                                        << c.scale << " origin " << c.originX << "," << c.originY << " flipped "
-                                        << c.flipped << " fs " << c.fsx << "," << c.fsy);
+        SCOPED_TRACE(testing::Message() << "angle " << c.angle << " scale " << c.scaleX << "x" << c.scaleY
+                                        << "*" << c.scale << " origin " << c.originX << "," << c.originY
+                                        << " flipped " << c.flipped << " fs " << c.fsx << "," << c.fsy);
         auto set = [&](Image& image) {
             image.angle = c.angle;
             image.scaleX = c.scaleX;
@@ -121,18 +130,21 @@ TEST_F(ImageTest, UnitImageCopiesItsBufferAtThePoint) {
 TEST_F(ImageTest, FlippedClipIsTheMirrorOfTheUnflippedClip) {
     auto bd = gradient(20, 10);
     for (Rectangle clip : {Rectangle(3, 2, 8, 5), Rectangle(0, 0, 20, 10), Rectangle(15, 1, 10, 4)}) {
-        SCOPED_TRACE(testing::Message() << clip.x << "," << clip.y << " " << clip.width << "x" << clip.height);
+        SCOPED_TRACE(testing::Message()
+                     << clip.x << "," << clip.y << " " << clip.width << "x" << clip.height);
         auto plain = softwareImage(bd, clip.clone());
         auto flipped = softwareImage(bd, clip.clone());
         flipped->set_flipped(true);
         const int w = static_cast<int>(clip.width), h = static_cast<int>(clip.height);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                ASSERT_EQ(flipped->_buffer->getPixel32(x, y), plain->_buffer->getPixel32(w - 1 - x, y)) << x << "," << y;
+                ASSERT_EQ(flipped->_buffer->getPixel32(x, y), plain->_buffer->getPixel32(w - 1 - x, y))
+                    << x << "," << y;
             }
         }
         flipped->set_flipped(false);
-        for (int x = 0; x < w; ++x) ASSERT_EQ(flipped->_buffer->getPixel32(x, 1), plain->_buffer->getPixel32(x, 1));
+        for (int x = 0; x < w; ++x)
+            ASSERT_EQ(flipped->_buffer->getPixel32(x, 1), plain->_buffer->getPixel32(x, 1));
     }
 }
 
@@ -279,7 +291,8 @@ TEST_F(ImageTest, ShapeFactories) {
     EXPECT_EQ(tile->get_color(), 0x123456u);
 }
 
-class ImageSourceTest : public ::testing::TestWithParam<RenderMode>, protected testing_support::GraphicsFixture {
+class ImageSourceTest : public ::testing::TestWithParam<RenderMode>,
+                        protected testing_support::GraphicsFixture {
 protected:
     void SetUp() override {
         start(GetParam());
@@ -314,7 +327,8 @@ TEST_P(ImageSourceTest, NamesAndBitmapsFollowTheRenderMode) {
     EXPECT_EQ(e.get_type().right(), tiles->getRegion(0));
     TileType f = tiles;
     EXPECT_EQ(f.get_type().right(), tiles);
-    EXPECT_THROW(ImageType(std::make_shared<atlas::TileAtlas>(AtlasData::create(gradient(8, 8)))), std::out_of_range);
+    EXPECT_THROW(ImageType(std::make_shared<atlas::TileAtlas>(AtlasData::create(gradient(8, 8)))),
+                 std::out_of_range);
     // A source keeps its form when the mode changes later.
     Kes::renderMode = buffer() ? RenderMode::HARDWARE : RenderMode::BUFFER;
     EXPECT_EQ(a.get_type().isLeft(), buffer());
@@ -341,8 +355,10 @@ TEST_P(ImageSourceTest, MissingAssetIsReportedByName) {
     EXPECT_EQ(empty.get_width(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModes, ImageSourceTest, ::testing::Values(RenderMode::BUFFER, RenderMode::HARDWARE),
-                         [](const auto& info) { return info.param == RenderMode::BUFFER ? "Buffer" : "Hardware"; });
+INSTANTIATE_TEST_SUITE_P(BothModes, ImageSourceTest,
+                         ::testing::Values(RenderMode::BUFFER, RenderMode::HARDWARE), [](const auto& info) {
+                             return info.param == RenderMode::BUFFER ? "Buffer" : "Hardware";
+                         });
 
 }  // namespace
 }  // namespace kestrune::graphics

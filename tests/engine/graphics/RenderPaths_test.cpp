@@ -28,7 +28,8 @@ protected:
     void TearDown() override { stop(); }
 
     // The same scene from sources made by `source` (a bitmap or a region of one).
-    std::shared_ptr<Scene> buildScene(const std::function<ImageType(const std::shared_ptr<BitmapData>&)>& source) {
+    std::shared_ptr<Scene> buildScene(
+        const std::function<ImageType(const std::shared_ptr<BitmapData>&)>& source) {
         auto scene = std::make_shared<Scene>();
         scene->camera->setTo(12, 8);
         auto back = std::make_shared<Backdrop>(source(bg));
@@ -73,13 +74,15 @@ protected:
 };
 
 TEST_F(RenderPathsTest, BufferAndTilesGiveTheSamePicture) {
-    auto software = buildScene([](const std::shared_ptr<BitmapData>& bd) { return ImageType::fromBitmapData(bd); });
+    auto software =
+        buildScene([](const std::shared_ptr<BitmapData>& bd) { return ImageType::fromBitmapData(bd); });
     Kes::buffer->fillRect(Kes::buffer->get_rect(), 0);
     software->render();
     auto bufferPicture = Kes::buffer->clone();
 
     Kes::renderMode = RenderMode::HARDWARE;
-    auto hardware = buildScene([](const std::shared_ptr<BitmapData>& bd) { return ImageType::fromBitmapData(bd); });
+    auto hardware =
+        buildScene([](const std::shared_ptr<BitmapData>& bd) { return ImageType::fromBitmapData(bd); });
     hardware->render();
     auto tilePicture = std::make_shared<BitmapData>(640, 480, true, 0);
     tilePicture->draw(*hardware->sprite);
@@ -91,7 +94,8 @@ TEST_F(RenderPathsTest, BufferAndTilesGiveTheSamePicture) {
             if (a >> 24) ++covered;
             for (int shift = 0; shift < 32; shift += 8) {
                 if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2) {
-                    if (differing < 10) ADD_FAILURE() << x << "," << y << std::hex << " buffer " << a << " tiles " << b;
+                    if (differing < 10)
+                        ADD_FAILURE() << x << "," << y << std::hex << " buffer " << a << " tiles " << b;
                     ++differing;
                     break;
                 }

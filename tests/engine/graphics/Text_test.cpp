@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "support/GraphicsFixture.h"
-#include "support/PixelFontAssets.h"
 #include "engine/graphics/atlas/AtlasData.h"
 #include "engine/graphics/atlas/AtlasRegion.h"
 #include "platform/display/TextField.h"
+#include "support/GraphicsFixture.h"
+#include "support/PixelFontAssets.h"
 
 namespace kestrune::graphics {
 namespace {
@@ -27,7 +27,6 @@ using platform::TextFormat;
 // covers columns 0..2 and rows 1..5 of its line (field pixels 2..4 and 3..7 of a one-line text).
 class TextTest : public testing_support::PixelFontTest {
 protected:
-
     static TextOptions sized(int32_t size) {
         TextOptions o;
         o.size = size;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "support/MaskFixture.h"
 #include "engine/masks/Grid.h"
 #include "engine/masks/Hitbox.h"
 #include "engine/masks/SlopedGrid.h"
+#include "support/MaskFixture.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ TEST_F(CircleMaskTest, TouchingCirclesDoNotCollideOverlappingOnesDo) {
     struct Case {
         double dx, dy;
         bool hit;
-    } cases[] = {{10, 0, false}, {9.9, 0, true}, {6, 8, false}, {6, 7.9, true}, {-10, 0, false}, {0, -9.99, true},
-                 {NAN, 0, false}, {INFINITY, 0, false}};
+    } cases[] = {{10, 0, false},  {9.9, 0, true},   {6, 8, false},   {6, 7.9, true},
+                 {-10, 0, false}, {0, -9.99, true}, {NAN, 0, false}, {INFINITY, 0, false}};
     auto& a = carry(std::make_shared<Circle>(5, -5, -5), 100, 100);  // centred on the entity
     for (const auto& c : cases) {
         auto& b = carry(std::make_shared<Circle>(5, -5, -5), 100 + c.dx, 100 + c.dy);
@@ -37,13 +37,11 @@ TEST_F(CircleMaskTest, CircleAgainstBoxesAcceptsTouching) {
         double cx, cy;
         bool hit;
     } cases[] = {
-        {-5, 5, true},        // dx = half width + radius exactly
-        {-5.01, 5, false},
-        {13, -4, true},       // corner (10, 0) at distance 5 (3-4-5)
-        {13.01, -4.01, false},
-        {-3.5, -3.5, true},   // distance to corner 4.95
-        {-3.6, -3.6, false},  // 5.09
-        {5, 5, true},         // centre inside
+        {-5, 5, true},                              // dx = half width + radius exactly
+        {-5.01, 5, false},     {13, -4, true},      // corner (10, 0) at distance 5 (3-4-5)
+        {13.01, -4.01, false}, {-3.5, -3.5, true},  // distance to corner 4.95
+        {-3.6, -3.6, false},                        // 5.09
+        {5, 5, true},                               // centre inside
         {NAN, 5, false},
     };
     for (const auto& c : cases) {
@@ -115,12 +113,12 @@ TEST_F(CircleMaskTest, AgainstSlopeCellsTestsTheSolidPartOfTheCellOnly) {
         double cx, cy;
         bool hit;
     } cases[] = {
-        {3, 3, true},      // centre in the solid part
-        {12, 12, false},   // empty side, line and the solid cell 5.66 px away
-        {11, 11, true},    // empty side, but the line crosses the circle
-        {20, -4, false},   // beyond the cell's corner, on the line's solid side
-        {-3, 8, true},     // left of the cell, reaching its solid edge
-        {24, 24, true},    // solid cell
+        {3, 3, true},     // centre in the solid part
+        {12, 12, false},  // empty side, line and the solid cell 5.66 px away
+        {11, 11, true},   // empty side, but the line crosses the circle
+        {20, -4, false},  // beyond the cell's corner, on the line's solid side
+        {-3, 8, true},    // left of the cell, reaching its solid edge
+        {24, 24, true},   // solid cell
         {NAN, 3, false},
     };
     for (const auto& c : cases) {

@@ -4,9 +4,9 @@
 #include <random>
 #include <stdexcept>
 
-#include "support/MaskFixture.h"
 #include "engine/masks/Hitbox.h"
 #include "engine/masks/SlopedGrid.h"
+#include "support/MaskFixture.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ TEST_F(GridMaskTest, SizesGiveWholeCellsAndMustBePositive) {
     EXPECT_EQ(a.columns, 4);
     EXPECT_EQ(a.rows, 3);
     EXPECT_EQ(b.columns, 4);
-    const int bad[][4] = {{0, 48, 16, 16}, {64, 0, 16, 16}, {64, 48, 0, 16}, {64, 48, 16, 0}, {-64, 48, 16, 16},
-                          {64, 48, -16, 16}};
+    const int bad[][4] = {{0, 48, 16, 16}, {64, 0, 16, 16},   {64, 48, 0, 16},
+                          {64, 48, 16, 0}, {-64, 48, 16, 16}, {64, 48, -16, 16}};
     for (const auto& s : bad) {
         try {
             Grid g(s[0], s[1], s[2], s[3]);
@@ -40,7 +40,7 @@ TEST_F(GridMaskTest, PixelPositionsRoundDownToCells) {
     EXPECT_TRUE(g.getTile(47, 31));
     g.setTile(-5, 0);  // left of the grid, not column 0
     EXPECT_FALSE(g.getTileXY(0, 0));
-    g.setTileXY(40, 20);  // never converts: outside
+    g.setTileXY(40, 20);        // never converts: outside
     g.setRect(16, 48, 32, 16);  // cells (1, 3) and (2, 3)
     EXPECT_TRUE(g.getTileXY(1, 3));
     EXPECT_TRUE(g.getTileXY(2, 3));
@@ -145,7 +145,8 @@ TEST_F(GridMaskTest, GridAgainstGridMatchesCellByCellOverlap) {
     const int sizes[] = {3, 4, 5, 8, 16};
     int hits = 0;
     for (int round = 0; round < 400; ++round) {
-        const int tw1 = sizes[rng() % 5], th1 = sizes[rng() % 5], tw2 = sizes[rng() % 5], th2 = sizes[rng() % 5];
+        const int tw1 = sizes[rng() % 5], th1 = sizes[rng() % 5], tw2 = sizes[rng() % 5],
+                  th2 = sizes[rng() % 5];
         auto a = std::make_shared<Grid>(tw1 * 4, th1 * 3, tw1, th1);
         auto b = std::make_shared<Grid>(tw2 * 3, th2 * 4, tw2, th2, static_cast<int>(rng() % 7) - 3, 0);
         for (auto* g : {a.get(), b.get()})

@@ -55,14 +55,12 @@ TEST_F(HitboxTest, BoxesOverlapStrictlyAtFractionalAndNegativePositions) {
         {9, 0, 10, 10, 0, 0, true},     // one pixel of overlap
         {9.5, 0, 10, 10, 0, 0, true},   // half a pixel
         {0, -10, 10, 10, 0, 0, false},  // bottom edge on the other's top edge
-        {-10, 0, 10, 10, 0, 0, false},
-        {-10.5, 0, 10, 10, 0, 0, false},
+        {-10, 0, 10, 10, 0, 0, false}, {-10.5, 0, 10, 10, 0, 0, false},
         {-9.5, 0, 10, 10, 0, 0, true},  // a truncated position would make this touch only
         {5, 5, 0, 0, 0, 0, true},       // a 0 x 0 box strictly inside
         {10, 5, 0, 0, 0, 0, false},     // ... and on the edge
         {20, 0, 10, 10, -11, 0, true},  // offset back over the other box
-        {NAN, 0, 10, 10, 0, 0, false},
-        {INFINITY, 0, 10, 10, 0, 0, false},
+        {NAN, 0, 10, 10, 0, 0, false}, {INFINITY, 0, 10, 10, 0, 0, false},
     };
     auto a = boxed(0, 0, 10, 10);
     for (const auto& c : cases) {

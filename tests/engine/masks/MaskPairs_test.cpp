@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "support/MaskFixture.h"
 #include "engine/masks/Circle.h"
 #include "engine/masks/Grid.h"
 #include "engine/masks/Hitbox.h"
@@ -20,6 +19,7 @@
 #include "engine/masks/Polygon.h"
 #include "engine/masks/SlopedGrid.h"
 #include "platform/display/BitmapData.h"
+#include "support/MaskFixture.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <climits>
 #include <stdexcept>
 
-#include "support/MaskFixture.h"
 #include "engine/masks/Circle.h"
 #include "engine/masks/Grid.h"
 #include "engine/masks/Hitbox.h"
 #include "engine/masks/Polygon.h"
+#include "support/MaskFixture.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "support/MaskFixture.h"
 #include "engine/masks/Circle.h"
 #include "engine/masks/Grid.h"
 #include "engine/masks/Hitbox.h"
 #include "engine/masks/Masklist.h"
 #include "engine/masks/Polygon.h"
 #include "engine/masks/SlopedGrid.h"
+#include "support/MaskFixture.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ TEST_F(PixelmaskMaskTest, OpaquePixelsOnOpaquePixelsCollide) {
     struct Case {
         double dx, dy;
         bool hit;
-    } cases[] = {{4, 0, false}, {3, 0, true}, {-3.5, 2, true}, {-4, -4, false}, {3.5, 3.5, true}, {NAN, 0, false}};
+    } cases[] = {{4, 0, false},   {3, 0, true},     {-3.5, 2, true},
+                 {-4, -4, false}, {3.5, 3.5, true}, {NAN, 0, false}};
     for (const auto& c : cases) {
         auto& b = carry(std::make_shared<Pixelmask>(opaque(4, 4)), 10 + c.dx, 10 + c.dy);
         EXPECT_EQ(both(a, b), c.hit) << c.dx << "," << c.dy;
@@ -84,8 +85,8 @@ TEST_F(PixelmaskMaskTest, TestsItsPixelsAgainstEveryOtherShape) {
     // A plain entity box, and a list holding a shape.
     EXPECT_TRUE(both(pm, box(3.5, 3.5, 1, 1)));
     EXPECT_FALSE(both(pm, box(4, 3, 1, 1)));
-    auto list = std::make_shared<Masklist>(std::initializer_list<std::shared_ptr<kestrune::Mask>>{
-        std::make_shared<Hitbox>(1, 1, 3, 3)});
+    auto list = std::make_shared<Masklist>(
+        std::initializer_list<std::shared_ptr<kestrune::Mask>>{std::make_shared<Hitbox>(1, 1, 3, 3)});
     EXPECT_TRUE(both(pm, carry(list, 0, 0)));
 }
 

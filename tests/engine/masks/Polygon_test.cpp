@@ -3,11 +3,11 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "support/MaskFixture.h"
 #include "engine/masks/Circle.h"
 #include "engine/masks/Grid.h"
 #include "engine/masks/Hitbox.h"
 #include "engine/masks/SlopedGrid.h"
+#include "support/MaskFixture.h"
 
 namespace {
 
@@ -66,11 +66,10 @@ TEST_F(PolygonMaskTest, SeparatingAxesAgainstBoxesAcceptTouching) {
         int w, h;
         bool hit;
     } cases[] = {
-        {10, 0, 5, 5, true},       // touching the right side
-        {10.01, 0, 5, 5, false},
-        {-5, -5, 5, 5, true},      // touching the corner
-        {2, 2, 2, 2, true},        // inside
-        {-20, 3, 50, 1, true},     // crossing
+        {10, 0, 5, 5, true},                            // touching the right side
+        {10.01, 0, 5, 5, false}, {-5, -5, 5, 5, true},  // touching the corner
+        {2, 2, 2, 2, true},                             // inside
+        {-20, 3, 50, 1, true},                          // crossing
         {NAN, 0, 5, 5, false},
     };
     for (const auto& c : cases) {
@@ -108,12 +107,11 @@ TEST_F(PolygonMaskTest, CirclesInsideOrReachingAnEdgeCollide) {
         double cx, cy;
         bool hit;
     } cases[] = {
-        {20, 20, true},       // inside, far from every edge
-        {50, -5, true},       // radius just reaches the top edge
-        {50, -5.01, false},
-        {-3, -4, true},       // vertex at distance 5
-        {53.5, 53.5, true},   // beyond the long edge by 4.95
-        {53.6, 53.6, false},  // by 5.09
+        {20, 20, true},                       // inside, far from every edge
+        {50, -5, true},                       // radius just reaches the top edge
+        {50, -5.01, false},  {-3, -4, true},  // vertex at distance 5
+        {53.5, 53.5, true},                   // beyond the long edge by 4.95
+        {53.6, 53.6, false},                  // by 5.09
         {NAN, 1, false},
     };
     for (const auto& c : cases) {
@@ -129,8 +127,8 @@ TEST_F(PolygonMaskTest, GridCellsTouchingThePolygonCollide) {
     struct Case {
         double x, y;
         bool hit;
-    } cases[] = {{22, 32, true}, {21.5, 32, false}, {48, 48, true}, {36, 36, true}, {-300, -300, false},
-                 {1e300, 0, false}};
+    } cases[] = {{22, 32, true}, {21.5, 32, false},   {48, 48, true},
+                 {36, 36, true}, {-300, -300, false}, {1e300, 0, false}};
     for (const auto& c : cases) {
         auto& sq = carry(square(10), c.x, c.y);
         EXPECT_EQ(both(sq, g), c.hit) << c.x << "," << c.y;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "support/MaskFixture.h"
 #include "engine/masks/Hitbox.h"
+#include "support/MaskFixture.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ TEST_F(SlopedGridMaskTest, CornerKindsBecomeSlopesFromCornerToCorner) {
 
 TEST_F(SlopedGridMaskTest, PointsAgainstSlopeCells) {
     auto grid = std::make_shared<SlopedGrid>(64, 32, 16, 16);
-    grid->setTile(0, 0, TileType::TopLeft);          // solid above y = 16 - x
-    grid->setTile(1, 0, TileType::BottomLeft);       // solid below y = x - 16
+    grid->setTile(0, 0, TileType::TopLeft);             // solid above y = 16 - x
+    grid->setTile(1, 0, TileType::BottomLeft);          // solid below y = x - 16
     grid->setTile(2, 0, TileType::AboveSlope, 0, 0.5);  // flat: solid above y = 8
     grid->setTile(3, 0, TileType::BelowSlope, 0, 0.5);  // flat: solid below y = 8
     grid->setTile(0, 1, TileType::Solid);
@@ -54,12 +54,11 @@ TEST_F(SlopedGridMaskTest, PointsAgainstSlopeCells) {
         double x, y;
         bool hit;
     } cases[] = {
-        {2, 2, true}, {14, 14, false}, {8, 8, true},    // on the line of an above-slope: solid
-        {18, 14, true}, {30, 2, false}, {24, 8, false}, // on the line of a below-slope: empty
-        {40, 4, true}, {40, 12, false},                 // flat lines split the cell
-        {56, 4, false}, {56, 12, true},
-        {8, 24, true},
-        {-4, 24, false}, {8, -4, false},                // left of and above the grid: outside
+        {2, 2, true},    {14, 14, false}, {8, 8, true},    // on the line of an above-slope: solid
+        {18, 14, true},  {30, 2, false},  {24, 8, false},  // on the line of a below-slope: empty
+        {40, 4, true},   {40, 12, false},                  // flat lines split the cell
+        {56, 4, false},  {56, 12, true},  {8, 24, true},
+        {-4, 24, false}, {8, -4, false},  // left of and above the grid: outside
         {NAN, 4, false},
     };
     for (const auto& c : cases) {

@@ -71,11 +71,8 @@ TEST(ProjectionTest, TouchingIntervalsOverlap) {
         bool overlaps;
         double overlap;  // a.getOverlap(b)
     } cases[] = {
-        {0, 2, 2, 5, true, 5},
-        {0, 2, 2.5, 5, false, 5},
-        {0, 4, 2, 3, true, 2},
-        {2, 3, 0, 4, true, 2},
-        {-3, -1, -1, 0, true, 3},
+        {0, 2, 2, 5, true, 5}, {0, 2, 2.5, 5, false, 5}, {0, 4, 2, 3, true, 2},
+        {2, 3, 0, 4, true, 2}, {-3, -1, -1, 0, true, 3},
     };
     for (const auto& c : cases) {
         Projection a = interval(c.a0, c.a1), b = interval(c.b0, c.b1);

@@ -9,14 +9,14 @@
 #include <variant>
 #include <vector>
 
-#include "support/GraphicsFixture.h"
-#include "support/PixelFontAssets.h"
 #include "engine/Entity.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/ImageType.h"
 #include "engine/graphics/Text.h"
 #include "engine/graphics/atlas/AtlasData.h"
 #include "platform/display/Bitmap.h"
+#include "support/GraphicsFixture.h"
+#include "support/PixelFontAssets.h"
 
 namespace kestrune::utils {
 namespace {

@@ -107,7 +107,8 @@ TEST_F(JoystickTest, AxesReadZeroInsideTheDeadZoneAndPastTheirEnd) {
         int32_t a;
         double value;
     };
-    const Row rows[] = {{0, 0}, {1, -0.15}, {2, 0.15}, {3, 0}, {4, 0.9}, {5, -1}, {6, 0}, {-1, 0}, {1 << 30, 0}};
+    const Row rows[] = {{0, 0},  {1, -0.15}, {2, 0.15}, {3, 0},      {4, 0.9},
+                        {5, -1}, {6, 0},     {-1, 0},   {1 << 30, 0}};
     for (const Row& r : rows) EXPECT_EQ(j.getAxis(r.a), r.value) << "axis " << r.a;
     EXPECT_EQ(Joystick().getAxis(0), 0);
 }

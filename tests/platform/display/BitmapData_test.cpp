@@ -1,3 +1,5 @@
+#include "platform/display/BitmapData.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,12 +8,14 @@
 #include <vector>
 
 #include "platform/display/Bitmap.h"
-#include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
 #include "support/PixelFixtures.h"
 
+using fixtures::near;
+using fixtures::pattern;
+using fixtures::patternPixel;
 using platform::Bitmap;
 using platform::BitmapData;
 using platform::BlendMode;
@@ -19,9 +23,6 @@ using platform::ColorTransform;
 using platform::Matrix;
 using platform::Point;
 using platform::Rectangle;
-using fixtures::near;
-using fixtures::pattern;
-using fixtures::patternPixel;
 
 namespace {
 
@@ -48,7 +49,8 @@ TEST(BitmapDataCopy, AlphaMergeIsSourceOverInStraightColour) {
         auto dst = solid(3, 3, c.dst);
         auto src = solid(1, 1, c.src);
         dst->copyPixels(*src, src->get_rect(), Point(1, 1), c.merge);
-        EXPECT_TRUE(near(dst->getPixel32(1, 1), c.expected, 1)) << fixtures::hex(c.src) << " on " << fixtures::hex(c.dst);
+        EXPECT_TRUE(near(dst->getPixel32(1, 1), c.expected, 1))
+            << fixtures::hex(c.src) << " on " << fixtures::hex(c.dst);
         EXPECT_EQ(dst->getPixel32(0, 0), c.dst);
         // draw with no matrix composites exactly as the merging copy does
         if (c.merge) {
@@ -72,7 +74,8 @@ TEST(BitmapDataDraw, IntegerTranslationEqualsMergingCopy) {
         Matrix m(1, 0, 0, 1, dx, dy);
         b->draw(*src, &m);
         for (int y = 0; y < 5; ++y)
-            for (int x = 0; x < 6; ++x) ASSERT_EQ(b->getPixel32(x, y), a->getPixel32(x, y)) << dx << "," << dy;
+            for (int x = 0; x < 6; ++x)
+                ASSERT_EQ(b->getPixel32(x, y), a->getPixel32(x, y)) << dx << "," << dy;
     }
 }
 
@@ -83,7 +86,8 @@ TEST(BitmapDataDraw, MirrorIsAnExactColumnReversal) {
         Matrix mirror(-1, 0, 0, 1, w, 0);
         out->draw(*src, &mirror);
         for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < w; ++x) ASSERT_EQ(out->getPixel32(x, y), patternPixel(w - 1 - x, y)) << "w=" << w;
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(out->getPixel32(x, y), patternPixel(w - 1 - x, y)) << "w=" << w;
         // and back again
         auto back = solid(w, 3, 0);
         back->draw(*out, &mirror);
@@ -133,17 +137,28 @@ TEST(BitmapDataDraw, ScaleSamplesNearestUnlessSmoothed) {
 
 // Clipping at every edge, for the copy, the matrix draw and the clip rectangle.
 struct ClipCase {
-    int dx, dy;             // where the 4 x 3 source lands on the 5 x 4 target
-    Rectangle clip;         // clip of the draw (target pixels)
+    int dx, dy;      // where the 4 x 3 source lands on the 5 x 4 target
+    Rectangle clip;  // clip of the draw (target pixels)
 };
 
 TEST(BitmapDataDraw, ClipsAtEveryEdge) {
     const Rectangle all(-100, -100, 1000, 1000);
     const ClipCase cases[] = {
-        {-2, 0, all}, {3, 0, all}, {0, -2, all}, {0, 3, all}, {-5, 0, all}, {0, 4, all}, {-1, -1, all},
-        {0, 0, Rectangle(0, 0, 2, 4)}, {0, 0, Rectangle(2, 0, 3, 4)}, {0, 0, Rectangle(0, 0, 5, 1)},
-        {0, 0, Rectangle(0, 1, 5, 3)}, {1, 1, Rectangle(-3, -3, 5, 5)}, {1, 0, Rectangle(3, 2, 9, 9)},
-        {1, 1, Rectangle(2, 1, 0, 0)}, {1, 1, Rectangle(2, 2, 0, 3)},
+        {-2, 0, all},
+        {3, 0, all},
+        {0, -2, all},
+        {0, 3, all},
+        {-5, 0, all},
+        {0, 4, all},
+        {-1, -1, all},
+        {0, 0, Rectangle(0, 0, 2, 4)},
+        {0, 0, Rectangle(2, 0, 3, 4)},
+        {0, 0, Rectangle(0, 0, 5, 1)},
+        {0, 0, Rectangle(0, 1, 5, 3)},
+        {1, 1, Rectangle(-3, -3, 5, 5)},
+        {1, 0, Rectangle(3, 2, 9, 9)},
+        {1, 1, Rectangle(2, 1, 0, 0)},
+        {1, 1, Rectangle(2, 2, 0, 3)},
     };
     auto src = pattern(4, 3);
     for (const ClipCase& c : cases) {
@@ -159,10 +174,11 @@ TEST(BitmapDataDraw, ClipsAtEveryEdge) {
             for (int y = 0; y < 4; ++y) {
                 for (int x = 0; x < 5; ++x) {
                     int sx = x - c.dx, sy = y - c.dy;
-                    bool covered = sx >= 0 && sy >= 0 && sx < 4 && sy < 3 && c.clip.contains(x + 0.5, y + 0.5);
+                    bool covered =
+                        sx >= 0 && sy >= 0 && sx < 4 && sy < 3 && c.clip.contains(x + 0.5, y + 0.5);
                     uint32_t expected = covered ? patternPixel(sx, sy) : 0xFF111111u;
-                    ASSERT_EQ(out->getPixel32(x, y), expected)
-                        << "at " << x << "," << y << " offset " << c.dx << "," << c.dy << " rotated " << rotated;
+                    ASSERT_EQ(out->getPixel32(x, y), expected) << "at " << x << "," << y << " offset " << c.dx
+                                                               << "," << c.dy << " rotated " << rotated;
                 }
             }
         }
@@ -183,8 +199,9 @@ TEST(BitmapDataDraw, DrawingIntoItselfReadsTheOldPixels) {
 
 TEST(BitmapDataDraw, UnusableInputDrawsNothing) {
     auto src = pattern(3, 3);
-    const Matrix matrices[] = {Matrix(0, 0, 0, 0, 1, 1), Matrix(1, 0, 0, 1, NAN, 0), Matrix(INFINITY, 0, 0, 1, 0, 0),
-                               Matrix(1e300, 0, 0, 1e300, 0, 0), Matrix(1, 0, 0, 1, 1e12, -1e12)};
+    const Matrix matrices[] = {Matrix(0, 0, 0, 0, 1, 1), Matrix(1, 0, 0, 1, NAN, 0),
+                               Matrix(INFINITY, 0, 0, 1, 0, 0), Matrix(1e300, 0, 0, 1e300, 0, 0),
+                               Matrix(1, 0, 0, 1, 1e12, -1e12)};
     for (const Matrix& m : matrices) {
         auto out = solid(4, 4, 0xFF111111);
         out->draw(*src, &m);
@@ -287,7 +304,8 @@ TEST(BitmapDataDraw, DisplayObjectDrawsWithoutItsOwnTransform) {
 }
 
 TEST(BitmapDataFill, RectanglesOutsideTheBitmapChangeNothing) {
-    const Rectangle outside[] = {{-20, 2, 13, 4}, {40, 2, 5, 4}, {2, -9, 4, 5}, {2, 30, 4, 5}, {-5, -5, 3, 3}};
+    const Rectangle outside[] = {
+        {-20, 2, 13, 4}, {40, 2, 5, 4}, {2, -9, 4, 5}, {2, 30, 4, 5}, {-5, -5, 3, 3}};
     for (const Rectangle& r : outside) {
         auto b = solid(16, 16, 0xFF123456);
         b->fillRect(r, 0xFFFFFFFF);

@@ -20,9 +20,11 @@ TEST(EventDispatcher, PriorityThenRegistrationOrder) {
     auto d = std::make_shared<EventDispatcher>();
     std::vector<int> order;
     d->addEventListener("x", [&](Event&) { order.push_back(1); });
-    d->addEventListener("x", [&](Event&) { order.push_back(2); }, false, 5);
+    d->addEventListener(
+        "x", [&](Event&) { order.push_back(2); }, false, 5);
     d->addEventListener("x", [&](Event&) { order.push_back(3); });
-    d->addEventListener("x", [&](Event&) { order.push_back(4); }, false, 5);
+    d->addEventListener(
+        "x", [&](Event&) { order.push_back(4); }, false, 5);
     Event e("x");
     d->dispatchEvent(e);
     EXPECT_EQ(order, (std::vector<int>{2, 4, 1, 3}));
@@ -35,8 +37,8 @@ TEST(EventDispatcher, RemovalDuringDispatchIsSafe) {
     platform::ListenerId second = 0, self = 0;
     self = d->addEventListener("x", [&](Event&) {
         order.push_back(1);
-        d->removeEventListener("x", self);    // itself
-        d->removeEventListener("x", second);  // the next one
+        d->removeEventListener("x", self);                              // itself
+        d->removeEventListener("x", second);                            // the next one
         d->addEventListener("x", [&](Event&) { order.push_back(9); });  // waits for the next dispatch
     });
     second = d->addEventListener("x", [&](Event&) { order.push_back(2); });

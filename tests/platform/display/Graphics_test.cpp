@@ -1,3 +1,5 @@
+#include "platform/display/Graphics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,18 +7,17 @@
 #include <numbers>
 
 #include "platform/display/BitmapData.h"
-#include "platform/display/Graphics.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Tilesheet.h"
 #include "platform/pixels/VectorRaster.h"
 #include "support/PixelFixtures.h"
 
+using fixtures::near;
 using platform::BitmapData;
 using platform::Graphics;
 using platform::LineScaleMode;
 using platform::Matrix;
 using platform::Sprite;
-using fixtures::near;
 
 namespace {
 
@@ -212,7 +213,8 @@ TEST_F(VectorDrawTest, LayerMatchesDirectRasterising) {
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 30; ++x) {
             int lx = x - layer.x, ly = y - layer.y;
-            bool inLayer = lx >= 0 && ly >= 0 && lx < layer.pixels->get_width() && ly < layer.pixels->get_height();
+            bool inLayer =
+                lx >= 0 && ly >= 0 && lx < layer.pixels->get_width() && ly < layer.pixels->get_height();
             uint32_t fromLayer = inLayer ? layer.pixels->getPixel32(lx, ly) : 0;
             ASSERT_EQ(fromLayer, direct->getPixel32(x, y)) << x << "," << y;
         }

@@ -1,3 +1,5 @@
+#include "platform/display/Tilesheet.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,9 +10,11 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Sprite.h"
-#include "platform/display/Tilesheet.h"
 #include "support/PixelFixtures.h"
 
+using fixtures::near;
+using fixtures::pattern;
+using fixtures::patternPixel;
 using platform::BitmapData;
 using platform::Graphics;
 using platform::Matrix;
@@ -20,20 +24,20 @@ using platform::Sprite;
 using platform::TileBatch;
 using platform::TileBlend;
 using platform::Tilesheet;
-using fixtures::near;
-using fixtures::pattern;
-using fixtures::patternPixel;
 
 namespace {
 
-constexpr int32_t kEngineFlags = Tilesheet::TILE_RGB | Tilesheet::TILE_ALPHA | Tilesheet::TILE_TRANS_2x2 |
-                                 Tilesheet::TILE_RECT;  // 60
+constexpr int32_t kEngineFlags =
+    Tilesheet::TILE_RGB | Tilesheet::TILE_ALPHA | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_RECT;  // 60
 
-const TileBatch& batchAt(const Graphics& g, size_t i) { return std::get<Graphics::Tiles>(g.commands().at(i)).batch; }
+const TileBatch& batchAt(const Graphics& g, size_t i) {
+    return std::get<Graphics::Tiles>(g.commands().at(i)).batch;
+}
 
 TEST(Tilesheet, RecordLengthAndBlendFollowTheFlags) {
-    const std::pair<int32_t, int32_t> lengths[] = {{0, 3}, {1, 4}, {3, 5}, {60, 14}, {56, 11}, {52, 13}, {48, 10},
-                                                   {16, 7}, {19, 7}, {32, 6}, {60 | 0x20000, 14}};
+    const std::pair<int32_t, int32_t> lengths[] = {
+        {0, 3},   {1, 4},  {3, 5},  {60, 14}, {56, 11},          {52, 13},
+        {48, 10}, {16, 7}, {19, 7}, {32, 6},  {60 | 0x20000, 14}};
     for (auto [flags, len] : lengths) EXPECT_EQ(Tilesheet::recordLength(flags), len) << flags;
     EXPECT_EQ(Tilesheet::blendOf(60), TileBlend::NORMAL);
     EXPECT_EQ(Tilesheet::blendOf(60 | Tilesheet::TILE_BLEND_ADD), TileBlend::ADD);
@@ -144,18 +148,19 @@ TEST(Tilesheet, BadRecordsAreSkipped) {
     Tilesheet sheet(std::make_shared<BitmapData>(8, 8, true, 0));
     sheet.addTileRect(Rectangle(0, 0, 2, 2));
     const std::vector<double> records = {
-        1, 1, 0,     // good
-        1, 1, 5,     // unknown index
-        1, 1, -1,    // negative index
-        1, 1, NAN,   // not an index
-        NAN, 1, 0,   // position not finite
-        2, 2, 0,     // good
-        3, 3,        // trailing partial record
+        1,   1, 0,    // good
+        1,   1, 5,    // unknown index
+        1,   1, -1,   // negative index
+        1,   1, NAN,  // not an index
+        NAN, 1, 0,    // position not finite
+        2,   2, 0,    // good
+        3,   3,       // trailing partial record
     };
     EXPECT_EQ(sheet.makeBatch(records, false, 0).tileCount(), 2u);
     EXPECT_EQ(sheet.makeBatch(records, false, 0, 3).tileCount(), 1u);
     EXPECT_EQ(sheet.makeBatch(records, false, 0, 2).tileCount(), 0u);
-    EXPECT_EQ(sheet.makeBatch(std::vector<double>{0, 0, 0, 0, 0, 3}, false, Tilesheet::TILE_RECT).tileCount(), 0u);
+    EXPECT_EQ(sheet.makeBatch(std::vector<double>{0, 0, 0, 0, 0, 3}, false, Tilesheet::TILE_RECT).tileCount(),
+              0u);
 
     Graphics g;
     sheet.drawTiles(g, records, false, 0, 0);  // nothing to draw: nothing recorded
@@ -211,7 +216,8 @@ TEST_F(TileDrawTest, BlendBitsChooseTheBlend) {
     };
     for (auto [bits, expected] : cases) {
         sprite->graphics->clear();
-        grey.drawTiles(*sprite->graphics, std::vector<double>{0, 0, 0, 0, 1, 1, 1, 0, 0, 1}, false, 48 | bits);
+        grey.drawTiles(*sprite->graphics, std::vector<double>{0, 0, 0, 0, 1, 1, 1, 0, 0, 1}, false,
+                       48 | bits);
         auto out = std::make_shared<BitmapData>(1, 1, true, 0xFF404040);
         out->draw(*sprite);
         EXPECT_TRUE(near(out->getPixel32(0, 0), expected, 1)) << std::hex << bits;

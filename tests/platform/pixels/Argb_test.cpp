@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/pixels/Argb.h"
+
+#include <gtest/gtest.h>
 
 namespace argb = platform::argb;
 

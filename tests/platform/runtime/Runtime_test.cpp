@@ -56,8 +56,15 @@ TEST(Float, ToIntHasDefinedResultsEverywhere) {
     const struct {
         double in;
         int32_t out;
-    } cases[] = {{1.9, 1}, {-1.9, -1}, {0.0, 0}, {std::nan(""), 0}, {inf, 2147483647}, {-inf, -2147483647 - 1},
-                 {3e9, 2147483647}, {-3e9, -2147483647 - 1}, {2147483647.0, 2147483647}};
+    } cases[] = {{1.9, 1},
+                 {-1.9, -1},
+                 {0.0, 0},
+                 {std::nan(""), 0},
+                 {inf, 2147483647},
+                 {-inf, -2147483647 - 1},
+                 {3e9, 2147483647},
+                 {-3e9, -2147483647 - 1},
+                 {2147483647.0, 2147483647}};
     for (auto c : cases) EXPECT_EQ(platform::toInt(c.in), c.out) << c.in;
     EXPECT_EQ(platform::floorInt(-1.5), -2);
     EXPECT_EQ(platform::floorInt(std::nan("")), 0);
@@ -68,7 +75,8 @@ TEST(Float, TextIsTheShortestRoundTrip) {
     const struct {
         double in;
         const char* out;
-    } cases[] = {{1, "1"}, {-3, "-3"}, {0.1, "0.1"}, {1.5, "1.5"}, {-0.0, "0"}, {std::nan(""), "NaN"},
+    } cases[] = {{1, "1"},          {-3, "-3"},          {0.1, "0.1"},
+                 {1.5, "1.5"},      {-0.0, "0"},         {std::nan(""), "NaN"},
                  {inf, "Infinity"}, {-inf, "-Infinity"}, {1.0 / 3, "0.3333333333333333"}};
     for (auto c : cases) EXPECT_EQ(platform::floatToString(c.in), c.out);
 }

@@ -12,8 +12,8 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/atlas/Atlas.h"
 #include "engine/graphics/atlas/AtlasRegion.h"
-#include "support/GraphicsFixture.h"
 #include "platform/display/Tilesheet.h"
+#include "support/GraphicsFixture.h"
 
 namespace kestrune::graphics::atlas {
 namespace {
@@ -66,7 +66,8 @@ TEST_F(AtlasDataTest, RecordLayoutFollowsTheColourAndAlphaFlags) {
         EXPECT_EQ(data->_renderFlags, c.flags);
         EXPECT_EQ(data->get_rgb(), c.rgb);
         EXPECT_EQ(data->get_alpha(), c.alpha);
-        data->prepareTileMatrix(Rectangle(1, 2, 3, 4), 0, 10, 20, 1, 0.5, -0.5, 2, 0.25, 0.5, 0.75, 0.4, false);
+        data->prepareTileMatrix(Rectangle(1, 2, 3, 4), 0, 10, 20, 1, 0.5, -0.5, 2, 0.25, 0.5, 0.75, 0.4,
+                                false);
         ASSERT_EQ(data->_dataIndex, c.length);
         std::vector<double> expected{10, 20, 1, 2, 3, 4, 1, 0.5, -0.5, 2};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
@@ -88,7 +89,8 @@ TEST_F(AtlasDataTest, TileMatrixFromScaleAndAngle) {
     EXPECT_DOUBLE_EQ(data->_data[8], 2);
     EXPECT_NEAR(data->_data[9], 0, 1e-15);
     data->prepareTile(Rectangle(0, 0, 8, 8), 5, 6, 0, 2, 3, 0, 1, 1, 1, 1, false);
-    EXPECT_EQ(std::vector<double>(data->_data.begin() + 20, data->_data.begin() + 24), (std::vector<double>{2, 0, 0, 3}));
+    EXPECT_EQ(std::vector<double>(data->_data.begin() + 20, data->_data.begin() + 24),
+              (std::vector<double>{2, 0, 0, 3}));
 }
 
 TEST_F(AtlasDataTest, SheetsABAFlushInOrderWithTheirOwnCopies) {
@@ -212,7 +214,8 @@ TEST_F(AtlasDataTest, TilesAppendedWithoutAStartedSceneAreDropped) {
     EXPECT_EQ(a->_dataIndex, 0);
 }
 
-class SceneBatchTest : public ::testing::TestWithParam<RenderMode>, protected testing_support::GraphicsFixture {
+class SceneBatchTest : public ::testing::TestWithParam<RenderMode>,
+                       protected testing_support::GraphicsFixture {
 protected:
     void SetUp() override { start(GetParam()); }
     void TearDown() override { stop(); }
@@ -226,7 +229,8 @@ TEST_P(SceneBatchTest, EveryFrameStartsAfreshAndEndsFlushed) {
     ASSERT_FALSE(image->blit);
     auto scene = std::make_shared<Scene>();
     scene->addGraphic(image, 0, 10, 20);
-    scene->addGraphic(std::make_shared<Image>(ImageType::fromAtlasRegion(Atlas::loadImageAsRegion(data))), 0, 30, 20);
+    scene->addGraphic(std::make_shared<Image>(ImageType::fromAtlasRegion(Atlas::loadImageAsRegion(data))), 0,
+                      30, 20);
     scene->updateLists();
     for (int frame = 0; frame < 3; ++frame) {
         scene->render();
@@ -242,8 +246,10 @@ TEST_P(SceneBatchTest, EveryFrameStartsAfreshAndEndsFlushed) {
     EXPECT_LE(data->_data.size(), 28u);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModes, SceneBatchTest, ::testing::Values(RenderMode::BUFFER, RenderMode::HARDWARE),
-                         [](const auto& info) { return info.param == RenderMode::BUFFER ? "Buffer" : "Hardware"; });
+INSTANTIATE_TEST_SUITE_P(BothModes, SceneBatchTest,
+                         ::testing::Values(RenderMode::BUFFER, RenderMode::HARDWARE), [](const auto& info) {
+                             return info.param == RenderMode::BUFFER ? "Buffer" : "Hardware";
+                         });
 
 }  // namespace
 }  // namespace kestrune::graphics::atlas

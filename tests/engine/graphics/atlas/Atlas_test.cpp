@@ -170,7 +170,8 @@ TEST_F(AtlasTest, DescriptionReadsRegionsInDocumentOrder) {
         bool rotated;
     } cases[] = {
         {"first", {4, 8, 16, 12}, true},
-        {"second", {20, 0, 16, 12}, false},  // the size of the element before
+        {"second", {20, 0, 16, 12}, false},  // the size of the element
+                                             // before
         {"wins", {1, 2, 5, 6}, false},
         {"long", {3, 0, 7, 9}, false},
         {"odd", {12, 0, -3, 2}, false},
