@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextFormat.h"
+#include "platform/runtime/ByteArray.h"
 #include "platform/text/FontRegistry.h"
 #include "platform/text/GlyphCache.h"
 
@@ -31,7 +33,8 @@ protected:
     void SetUp() override {
         const char* source = std::getenv("KESTRUNE_SOURCE");
         ASSERT_NE(source, nullptr);
-        auto font = platform::Font::fromFile((std::filesystem::path(source) / "assets/font/04B_03__.ttf").string());
+        auto font =
+            platform::Font::fromFile((std::filesystem::path(source) / "assets/font/04B_03__.ttf").string());
         ASSERT_NE(font, nullptr);
         font->fontName = "04b03";
         FontRegistry::registerFont(font);
@@ -41,7 +44,8 @@ protected:
         GlyphCache::clear();
     }
 
-    static std::shared_ptr<TextField> field(const std::string& text, double size = 8, uint32_t color = 0xFFFFFF) {
+    static std::shared_ptr<TextField> field(const std::string& text, double size = 8,
+                                            uint32_t color = 0xFFFFFF) {
         auto f = std::make_shared<TextField>();
         f->set_defaultTextFormat(TextFormat("04b03", size, color));
         f->set_text(text);
@@ -49,7 +53,8 @@ protected:
     }
 
     // The field drawn into a transparent bitmap of its box.
-    static std::shared_ptr<BitmapData> render(TextField& f, int w = 100, int h = 40, const Matrix* m = nullptr) {
+    static std::shared_ptr<BitmapData> render(TextField& f, int w = 100, int h = 40,
+                                              const Matrix* m = nullptr) {
         auto b = std::make_shared<BitmapData>(w, h, true, 0);
         b->draw(f, m);
         return b;
@@ -79,17 +84,12 @@ TEST_F(TextFieldTest, MeasuresWithTheFontsWholePixelAdvancesAndLineHeights) {
         int lines;
     };
     const Case cases[] = {
-        {"Hello", 8, 0, 0, 16, 8, 1},
-        {"Hello", 16, 0, 0, 32, 16, 1},
-        {"Mi", 24, 0, 0, 24, 24, 1},
-        {"H e", 8, 0, 0, 11, 8, 1},
-        {"Hi\nHello", 8, 0, 0, 16, 16, 2},
-        {"Hi\r\nHi\rHi", 8, 0, 0, 6, 24, 3},
-        {"Hi\n", 8, 0, 0, 6, 16, 2},  // a closing break starts an empty line
-        {"", 8, 0, 0, 0, 8, 1},
-        {"H\nH\nH", 8, 3, 0, 4, 30, 3},  // leading only between lines
-        {"Hi", 8, 0, 2, 10, 8, 1},       // spacing after every character
-        {"Hi", 12, 0, 0, 9, 12, 1},      // 1.5 px per font pixel, advances rounded
+        {"Hello", 8, 0, 0, 16, 8, 1}, {"Hello", 16, 0, 0, 32, 16, 1},    {"Mi", 24, 0, 0, 24, 24, 1},
+        {"H e", 8, 0, 0, 11, 8, 1},   {"Hi\nHello", 8, 0, 0, 16, 16, 2}, {"Hi\r\nHi\rHi", 8, 0, 0, 6, 24, 3},
+        {"Hi\n", 8, 0, 0, 6, 16, 2},                                   // a closing break starts an empty line
+        {"", 8, 0, 0, 0, 8, 1},       {"H\nH\nH", 8, 3, 0, 4, 30, 3},  // leading only between lines
+        {"Hi", 8, 0, 2, 10, 8, 1},                                     // spacing after every character
+        {"Hi", 12, 0, 0, 9, 12, 1},  // 1.5 px per font pixel, advances rounded
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\" at " + std::to_string(c.size));
@@ -109,13 +109,14 @@ TEST_F(TextFieldTest, PixelFontAtMultiplesOfItsEmIsFullyOnOrOff) {
     auto f8 = field("H", 8);
     auto b8 = render(*f8);
     // Gutter 2, ascent 6: the 5-row capital starts one row below the line top.
-    EXPECT_EQ(ascii(*b8, 0, 0, 7, 9), (std::vector<std::string>{".......", ".......", ".......", "..#.#..", "..#.#..",
-                                                                 "..###..", "..#.#..", "..#.#..", "......."}));
+    EXPECT_EQ(ascii(*b8, 0, 0, 7, 9),
+              (std::vector<std::string>{".......", ".......", ".......", "..#.#..", "..#.#..", "..###..",
+                                        "..#.#..", "..#.#..", "......."}));
     auto f16 = field("H", 16);
     auto b16 = render(*f16);
     EXPECT_EQ(ascii(*b16, 2, 4, 7, 11),
-              (std::vector<std::string>{"##..##.", "##..##.", "##..##.", "##..##.", "######.", "######.", "##..##.",
-                                        "##..##.", "##..##.", "##..##.", "......."}));
+              (std::vector<std::string>{"##..##.", "##..##.", "##..##.", "##..##.", "######.", "######.",
+                                        "##..##.", "##..##.", "##..##.", "##..##.", "......."}));
     EXPECT_EQ(b16->getPixel32(2, 3), 0u);
     for (double size : {8.0, 16.0, 24.0, 32.0}) {
         SCOPED_TRACE(size);
@@ -143,7 +144,8 @@ TEST_F(TextFieldTest, DrawsThroughTheMatrixAndIgnoresItsOwnPlacement) {
     auto scaled = render(*small, 40, 30, &doubled);
     auto big = render(*field("Hi", 16), 40, 30);
     for (int y = 0; y < 30; ++y) {
-        for (int x = 0; x < 40; ++x) ASSERT_EQ(scaled->getPixel32(x, y), big->getPixel32(x, y)) << x << "," << y;
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(scaled->getPixel32(x, y), big->getPixel32(x, y)) << x << "," << y;
     }
     Matrix moved(1, 0, 0, 1, 10, 5);
     auto shifted = render(*small, 40, 30, &moved);
@@ -179,7 +181,10 @@ TEST_F(TextFieldTest, WordWrapBreaksAtSpacesWithinTheBoxLessItsGutters) {
         {4 + 27, true, {"Hell Hell", "Hell"}, 27},
         {4 + 26, true, {"Hell", "Hell", "Hell"}, 12},  // the break's spaces hang and do not count
         {4 + 26, false, {"Hell Hell Hell"}, 42},
-        {4 + 10, true, {"Hel", "l", "Hel", "l", "Hel", "l"}, 10},  // a word too long breaks between characters
+        {4 + 10,
+         true,
+         {"Hel", "l", "Hel", "l", "Hel", "l"},
+         10},  // a word too long breaks between characters
         {0, true, {"H", "e", "l", "l", "H", "e", "l", "l", "H", "e", "l", "l"}, 4},
     };
     for (const Case& c : cases) {
@@ -210,8 +215,8 @@ TEST_F(TextFieldTest, AlignmentPlacesEachLineInTheBox) {
         int x;
     };
     const Case cases[] = {
-        {"left", 104, 2}, {"center", 104, 2 + 42}, {"center", 105, 2 + 42}, {"right", 104, 2 + 84},
-        {"right", 10, 2},  // a line wider than the box starts at the gutter
+        {"left", 104, 2},       {"center", 104, 2 + 42}, {"center", 105, 2 + 42},
+        {"right", 104, 2 + 84}, {"right", 10, 2},  // a line wider than the box starts at the gutter
         {"justify", 104, 2},
     };
     for (const Case& c : cases) {
@@ -311,7 +316,7 @@ TEST_F(TextFieldTest, UnknownFontFallsBackAndNoFontShowsNothing) {
     EXPECT_EQ(wrong->get_textWidth(), named->get_textWidth());
     auto byDefault = std::make_shared<TextField>();  // no font named at all
     byDefault->set_text("Hello");
-    EXPECT_EQ(byDefault->get_textWidth(), 24);        // size 12 by default
+    EXPECT_EQ(byDefault->get_textWidth(), 24);  // size 12 by default
     FontRegistry::clear();
     GlyphCache::clear();
     auto none = field("Hello", 8);
@@ -357,6 +362,70 @@ TEST_F(TextFieldTest, ExtremeSizesAndBoxesAreBounded) {
     f->setTextFormat(spacing);
     EXPECT_GE(f->get_textWidth(), 0);
     EXPECT_GE(f->get_textHeight(), 0);
+}
+
+// Bold spreads every coverage value over the `strength` pixels to its right, at small sizes and
+// at the largest, where the strength is 64.
+TEST_F(TextFieldTest, BoldSpreadsCoverageToTheRightAtEverySize) {
+    auto font = FontRegistry::find("04b03");
+    ASSERT_NE(font, nullptr);
+    for (int32_t px : {8, 12, 100, GlyphCache::kMaxPixelSize}) {
+        SCOPED_TRACE(px);
+        const int32_t strength = std::max(1, (px + 8) / 16);
+        auto plain = GlyphCache::glyph(font, px, 'W');
+        auto bold = GlyphCache::glyph(font, px, 'W', true);
+        ASSERT_GT(plain->width, 0);
+        ASSERT_EQ(bold->width, plain->width + strength);
+        ASSERT_EQ(bold->height, plain->height);
+        EXPECT_EQ(bold->advance, plain->advance + strength);
+        for (int32_t y = 0; y < plain->height; y += 1 + plain->height / 16) {
+            for (int32_t x = 0; x < bold->width; ++x) {
+                uint8_t expected = 0;
+                for (int32_t k = std::max(0, x - strength); k <= std::min(x, plain->width - 1); ++k) {
+                    expected = std::max(expected, plain->coverage[size_t(y * plain->width + k)]);
+                }
+                ASSERT_EQ(bold->coverage[size_t(y * bold->width + x)], expected) << x << "," << y;
+            }
+        }
+    }
+}
+
+// One byte changed in the pixel font's glyph data puts a point of "t" 32767 units away, so that
+// at 1024 px its outline would cover 32767 x 32768 pixels. Such a glyph shows nothing and keeps
+// its advance; the other glyphs and the intact font are unchanged.
+TEST_F(TextFieldTest, GlyphOfAHugeOutlineShowsNothingAndKeepsItsAdvance) {
+    const char* source = std::getenv("KESTRUNE_SOURCE");
+    ASSERT_NE(source, nullptr);
+    auto bytes = platform::ByteArray::tryReadFile(
+        (std::filesystem::path(source) / "assets/font/04B_03__.ttf").string());
+    ASSERT_NE(bytes, nullptr);
+    ASSERT_GT(bytes->data.size(), 4523u);
+    ASSERT_EQ(bytes->data[4523], 0);
+    bytes->data[4523] = 1;
+    auto broken = platform::Font::fromBytes(bytes->data.data(), bytes->data.size());
+    ASSERT_NE(broken, nullptr);
+    auto intact = FontRegistry::find("04b03");
+    for (bool italic : {false, true}) {
+        auto t = GlyphCache::glyph(broken, GlyphCache::kMaxPixelSize, 't', true, italic);
+        EXPECT_EQ(t->width * t->height, 0);
+        EXPECT_TRUE(t->coverage.empty());
+        EXPECT_EQ(t->advance,
+                  GlyphCache::glyph(intact, GlyphCache::kMaxPixelSize, 't', true, italic)->advance);
+    }
+    auto h = GlyphCache::glyph(broken, GlyphCache::kMaxPixelSize, 'H');
+    EXPECT_EQ(h->width, 3 * 128);
+    EXPECT_EQ(GlyphCache::glyph(intact, GlyphCache::kMaxPixelSize, 't')->height, 5 * 128);
+
+    broken->fontName = "broken";
+    FontRegistry::registerFont(broken);
+    TextField f;
+    f.set_defaultTextFormat(TextFormat("broken", 1024, 0xFFFFFF));
+    f.set_text("tH");
+    f.set_width(2000);
+    f.set_height(2000);
+    EXPECT_EQ(f.get_textWidth(), h->advance + GlyphCache::glyph(broken, 1024, 't')->advance);
+    ASSERT_NE(f.picture().bitmap, nullptr);
+    EXPECT_EQ(f.picture().bitmap->get_width(), 3 * 128);
 }
 
 TEST_F(TextFieldTest, PropertiesByName) {
