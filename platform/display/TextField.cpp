@@ -50,7 +50,8 @@ TextStyle styleOf(const TextFormat& f) {
     s.italic = f.italic.value_or(false);
     s.underline = f.underline.value_or(false);
     // Whole pixels keep every metric whole; a huge spacing is bounded like a huge size.
-    s.letterSpacing = std::clamp(wholePixels(f.letterSpacing), -GlyphCache::kMaxPixelSize, GlyphCache::kMaxPixelSize);
+    s.letterSpacing =
+        std::clamp(wholePixels(f.letterSpacing), -GlyphCache::kMaxPixelSize, GlyphCache::kMaxPixelSize);
     s.leading = std::clamp(wholePixels(f.leading), -GlyphCache::kMaxPixelSize, GlyphCache::kMaxPixelSize);
     const std::string align = f.align.value_or(TextFormatAlign::LEFT);
     s.align = align == TextFormatAlign::CENTER    ? TextAlign::CENTER
@@ -256,16 +257,19 @@ void TextField::redraw() {
         inks.push_back(std::move(ink));
     };
     for (const TextLine& line : l.lines) {
-        int32_t baseline = line.y + line.ascent;
+        // Pen positions are clamped to the int range; a glyph's offset from them is added in 64 bits
+        // so that a line running past it (tens of thousands of wide glyphs) stays defined.
+        int32_t baseline = clampInt(int64_t(line.y) + line.ascent);
         for (const LaidGlyph& g : line.glyphs) {
             const TextStyle& s = styles_[size_t(g.style)];
             if (s.underline) {
                 int32_t thick = std::max(1, s.size / 16);
-                add(Ink{nullptr, g.x, baseline + thick, g.advance, thick, s.color});
+                add(Ink{nullptr, g.x, clampInt(int64_t(baseline) + thick), g.advance, thick, s.color});
             }
             if (g.codepoint == ' ' || g.codepoint == '\t') continue;
             auto glyph = GlyphCache::glyph(s.font, s.size, g.codepoint, s.bold, s.italic);
-            add(Ink{glyph, g.x + glyph->left, baseline - glyph->top, glyph->width, glyph->height, s.color});
+            add(Ink{glyph, clampInt(int64_t(g.x) + glyph->left), clampInt(int64_t(baseline) - glyph->top),
+                    glyph->width, glyph->height, s.color});
         }
     }
     PixelRect area = bounds.intersect(PixelRect::fromRectangle(Rectangle(0, 0, width_, height_)));
@@ -292,8 +296,9 @@ void TextField::redraw() {
         for (int32_t y = r.y0; y < r.y1; ++y) {
             uint32_t* row = px + size_t(y - area.y0) * size_t(stride);
             for (int32_t x = r.x0; x < r.x1; ++x) {
-                uint32_t cover = ink.glyph ? ink.glyph->coverage[size_t(y - ink.y) * size_t(ink.w) + size_t(x - ink.x)]
-                                           : 255u;
+                uint32_t cover =
+                    ink.glyph ? ink.glyph->coverage[size_t(y - ink.y) * size_t(ink.w) + size_t(x - ink.x)]
+                              : 255u;
                 if (cover == 0) continue;
                 uint32_t& d = row[x - area.x0];
                 d = BitmapData::blendOver(d, (cover << 24) | ink.color);

@@ -16,6 +16,7 @@
 #include "platform/runtime/ByteArray.h"
 #include "platform/text/FontRegistry.h"
 #include "platform/text/GlyphCache.h"
+#include "support/TinyFont.h"
 
 using platform::BitmapData;
 using platform::FontRegistry;
@@ -426,6 +427,30 @@ TEST_F(TextFieldTest, GlyphOfAHugeOutlineShowsNothingAndKeepsItsAdvance) {
     EXPECT_EQ(f.get_textWidth(), h->advance + GlyphCache::glyph(broken, 1024, 't')->advance);
     ASSERT_NE(f.picture().bitmap, nullptr);
     EXPECT_EQ(f.picture().bitmap->get_width(), 3 * 128);
+}
+
+// A bitmap font whose glyph advances 65535 px (the most FreeType gives) and is drawn 2 px right
+// of the pen: 40000 of them run the pen past the int range, where it stays at the range's end.
+TEST_F(TextFieldTest, LineRunningPastTheIntRangeDrawsItsFirstGlyphs) {
+    std::string bdf = testfont::bdf();
+    for (auto [from, to] : {std::pair<std::string, std::string>{"DWIDTH 4 0", "DWIDTH 65535 0"},
+                            {"BBX 4 4 0 0", "BBX 4 4 2 0"}}) {
+        ASSERT_NE(bdf.find(from), std::string::npos);
+        bdf.replace(bdf.find(from), from.size(), to);
+    }
+    auto font = platform::Font::fromBytes(reinterpret_cast<const unsigned char*>(bdf.data()), bdf.size());
+    ASSERT_NE(font, nullptr);
+    font->fontName = "wide";
+    FontRegistry::registerFont(font);
+    TextField f;
+    f.set_defaultTextFormat(TextFormat("wide", 4, 0xFFFFFF, false, false, true));
+    f.set_text(std::string(40000, 'A'));
+    f.set_width(1e12);
+    EXPECT_EQ(f.get_textWidth(), std::numeric_limits<int32_t>::max());
+    const auto& p = f.picture();
+    ASSERT_NE(p.bitmap, nullptr);
+    EXPECT_EQ(p.x, 2);
+    EXPECT_EQ(p.bitmap->get_width(), 16384);
 }
 
 TEST_F(TextFieldTest, PropertiesByName) {
