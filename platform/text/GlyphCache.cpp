@@ -65,18 +65,24 @@ bool selectSize(FT_Face face, int32_t px) {
     return FT_Select_Size(face, best) == 0;
 }
 
-// Rows of 0-255 coverage from a FreeType bitmap of any of the grey or mono modes.
+// Rows of 0-255 coverage from a FreeType bitmap of any of the grey or mono modes. A bitmap font
+// can give a glyph a size and no rows at all (a character without its BITMAP lines), or rows
+// narrower than the size: such a glyph has no ink.
 void copyCoverage(const FT_Bitmap& bm, Glyph& g) {
-    g.width = int32_t(bm.width);
-    g.height = int32_t(bm.rows);
+    const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
+    const uint64_t rowBytes = mono ? (uint64_t(bm.width) + 7) / 8 : bm.width;
+    const bool readable = bm.buffer && uint64_t(std::abs(int64_t(bm.pitch))) >= rowBytes &&
+                          (mono || bm.pixel_mode == FT_PIXEL_MODE_GRAY);
+    g.width = readable ? int32_t(bm.width) : 0;
+    g.height = readable ? int32_t(bm.rows) : 0;
     g.coverage.assign(size_t(g.width) * size_t(g.height), 0);
-    if (bm.pixel_mode != FT_PIXEL_MODE_MONO && bm.pixel_mode != FT_PIXEL_MODE_GRAY) return;
+    if (!readable) return;
     const int grays = bm.num_grays > 1 ? bm.num_grays : 256;
     for (int32_t y = 0; y < g.height; ++y) {
         const unsigned char* row = bm.pitch >= 0 ? bm.buffer + ptrdiff_t(y) * bm.pitch
                                                  : bm.buffer + ptrdiff_t(g.height - 1 - y) * -bm.pitch;
         uint8_t* out = g.coverage.data() + size_t(y) * g.width;
-        if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+        if (mono) {
             for (int32_t x = 0; x < g.width; ++x) out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
         } else if (grays == 256) {
             std::copy(row, row + g.width, out);

@@ -429,6 +429,29 @@ TEST_F(TextFieldTest, GlyphOfAHugeOutlineShowsNothingAndKeepsItsAdvance) {
     EXPECT_EQ(f.picture().bitmap->get_width(), 3 * 128);
 }
 
+// A bitmap font's character may have a size and no BITMAP lines: FreeType gives it no rows at
+// all. It draws nothing and keeps its advance.
+TEST_F(TextFieldTest, BitmapGlyphWithoutRowsHasNoInk) {
+    std::string bdf = testfont::bdf();
+    const std::string rows = "BITMAP\nF0\n90\nF0\n90\n";
+    ASSERT_NE(bdf.find(rows), std::string::npos);
+    bdf.erase(bdf.find(rows), rows.size());
+    auto font = platform::Font::fromBytes(reinterpret_cast<const unsigned char*>(bdf.data()), bdf.size());
+    ASSERT_NE(font, nullptr);
+    for (bool bold : {false, true}) {
+        auto a = GlyphCache::glyph(font, 4, 'A', bold);
+        EXPECT_EQ(a->advance, bold ? 5 : 4);
+        EXPECT_TRUE(a->coverage.empty());
+    }
+    font->fontName = "rowless";
+    FontRegistry::registerFont(font);
+    TextField f;
+    f.set_defaultTextFormat(TextFormat("rowless", 4, 0xFFFFFF));
+    f.set_text("AA");
+    EXPECT_EQ(f.get_textWidth(), 8);
+    EXPECT_EQ(f.picture().bitmap, nullptr);
+}
+
 // A bitmap font whose glyph advances 65535 px (the most FreeType gives) and is drawn 2 px right
 // of the pen: 40000 of them run the pen past the int range, where it stays at the range's end.
 TEST_F(TextFieldTest, LineRunningPastTheIntRangeDrawsItsFirstGlyphs) {
