@@ -50,8 +50,7 @@ TextStyle styleOf(const TextFormat& f) {
     s.italic = f.italic.value_or(false);
     s.underline = f.underline.value_or(false);
     // Whole pixels keep every metric whole; a huge spacing is bounded like a huge size.
-    s.letterSpacing =
-        std::clamp(wholePixels(f.letterSpacing), -GlyphCache::kMaxPixelSize, GlyphCache::kMaxPixelSize);
+    s.letterSpacing = std::clamp(wholePixels(f.letterSpacing), -GlyphCache::kMaxPixelSize, GlyphCache::kMaxPixelSize);
     s.leading = std::clamp(wholePixels(f.leading), -GlyphCache::kMaxPixelSize, GlyphCache::kMaxPixelSize);
     const std::string align = f.align.value_or(TextFormatAlign::LEFT);
     s.align = align == TextFormatAlign::CENTER    ? TextAlign::CENTER
@@ -296,9 +295,8 @@ void TextField::redraw() {
         for (int32_t y = r.y0; y < r.y1; ++y) {
             uint32_t* row = px + size_t(y - area.y0) * size_t(stride);
             for (int32_t x = r.x0; x < r.x1; ++x) {
-                uint32_t cover =
-                    ink.glyph ? ink.glyph->coverage[size_t(y - ink.y) * size_t(ink.w) + size_t(x - ink.x)]
-                              : 255u;
+                uint32_t cover = ink.glyph ? ink.glyph->coverage[size_t(y - ink.y) * size_t(ink.w) + size_t(x - ink.x)]
+                                           : 255u;
                 if (cover == 0) continue;
                 uint32_t& d = row[x - area.x0];
                 d = BitmapData::blendOver(d, (cover << 24) | ink.color);

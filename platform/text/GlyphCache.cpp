@@ -57,8 +57,7 @@ bool selectSize(FT_Face face, int32_t px) {
     if (face->num_fixed_sizes <= 0) return false;
     int best = 0;
     for (int i = 1; i < face->num_fixed_sizes; ++i) {
-        if (std::abs(face->available_sizes[i].height - px) <
-            std::abs(face->available_sizes[best].height - px)) {
+        if (std::abs(face->available_sizes[i].height - px) < std::abs(face->available_sizes[best].height - px)) {
             best = i;
         }
     }
@@ -184,8 +183,8 @@ FaceMetrics GlyphCache::metrics(const std::shared_ptr<Font>& font, int32_t px) {
     return m;
 }
 
-std::shared_ptr<const Glyph> GlyphCache::glyph(const std::shared_ptr<Font>& font, int32_t px,
-                                               uint32_t codepoint, bool bold, bool italic) {
+std::shared_ptr<const Glyph> GlyphCache::glyph(const std::shared_ptr<Font>& font, int32_t px, uint32_t codepoint,
+                                               bool bold, bool italic) {
     px = std::clamp(px, 0, kMaxPixelSize);
     if (!font || !font->hasFace() || px == 0) return emptyGlyph();
     Store& s = store();

@@ -51,10 +51,7 @@ int32_t decode(const std::string& s, size_t i, uint32_t& cp) {
 class Builder {
 public:
     Builder(const std::vector<TextStyle>& styles, int32_t defaultStyle, double boxWidth, bool wordWrap)
-        : styles_(styles),
-          default_(defaultStyle),
-          avail_(boxWidth - 2 * TextLayout::kGutter),
-          wrap_(wordWrap) {
+        : styles_(styles), default_(defaultStyle), avail_(boxWidth - 2 * TextLayout::kGutter), wrap_(wordWrap) {
         metrics_.reserve(styles.size());
         for (const TextStyle& s : styles) metrics_.push_back(GlyphCache::metrics(s.font, s.size));
     }
@@ -70,8 +67,7 @@ public:
             int32_t advance = 0;
             if (!isBreak(cp)) {
                 const TextStyle& st = styles_[size_t(style)];
-                advance =
-                    GlyphCache::glyph(st.font, st.size, cp, st.bold, st.italic)->advance + st.letterSpacing;
+                advance = GlyphCache::glyph(st.font, st.size, cp, st.bold, st.italic)->advance + st.letterSpacing;
             }
             chars_.push_back(Char{cp, int32_t(i), int32_t(i + size_t(len)), style, advance});
             i += size_t(len);
@@ -126,7 +122,8 @@ private:
 
     void line(size_t begin, size_t end, bool soft, TextAlign align, int32_t emptyStyle) {
         TextLine l;
-        l.begin = begin < chars_.size() ? chars_[begin].begin : (chars_.empty() ? 0 : chars_.back().end);
+        l.begin = begin < chars_.size() ? chars_[begin].begin
+                                        : (chars_.empty() ? 0 : chars_.back().end);
         l.end = end > begin ? chars_[end - 1].end : l.begin;
         size_t inkEnd = end;  // a wrapped line's trailing spaces do not count toward its width
         if (soft) {
@@ -206,8 +203,7 @@ private:
 }  // namespace
 
 TextLayout layoutText(const std::string& text, const std::vector<TextStyle>& styles,
-                      const std::vector<StyleRun>& runs, int32_t defaultStyle, double boxWidth,
-                      bool wordWrap) {
+                      const std::vector<StyleRun>& runs, int32_t defaultStyle, double boxWidth, bool wordWrap) {
     if (styles.empty()) {
         TextLayout empty;
         empty.lines.emplace_back();

@@ -34,8 +34,7 @@ protected:
     void SetUp() override {
         const char* source = std::getenv("KESTRUNE_SOURCE");
         ASSERT_NE(source, nullptr);
-        auto font =
-            platform::Font::fromFile((std::filesystem::path(source) / "assets/font/04B_03__.ttf").string());
+        auto font = platform::Font::fromFile((std::filesystem::path(source) / "assets/font/04B_03__.ttf").string());
         ASSERT_NE(font, nullptr);
         font->fontName = "04b03";
         FontRegistry::registerFont(font);
@@ -45,8 +44,7 @@ protected:
         GlyphCache::clear();
     }
 
-    static std::shared_ptr<TextField> field(const std::string& text, double size = 8,
-                                            uint32_t color = 0xFFFFFF) {
+    static std::shared_ptr<TextField> field(const std::string& text, double size = 8, uint32_t color = 0xFFFFFF) {
         auto f = std::make_shared<TextField>();
         f->set_defaultTextFormat(TextFormat("04b03", size, color));
         f->set_text(text);
@@ -54,8 +52,7 @@ protected:
     }
 
     // The field drawn into a transparent bitmap of its box.
-    static std::shared_ptr<BitmapData> render(TextField& f, int w = 100, int h = 40,
-                                              const Matrix* m = nullptr) {
+    static std::shared_ptr<BitmapData> render(TextField& f, int w = 100, int h = 40, const Matrix* m = nullptr) {
         auto b = std::make_shared<BitmapData>(w, h, true, 0);
         b->draw(f, m);
         return b;
@@ -85,12 +82,17 @@ TEST_F(TextFieldTest, MeasuresWithTheFontsWholePixelAdvancesAndLineHeights) {
         int lines;
     };
     const Case cases[] = {
-        {"Hello", 8, 0, 0, 16, 8, 1}, {"Hello", 16, 0, 0, 32, 16, 1},    {"Mi", 24, 0, 0, 24, 24, 1},
-        {"H e", 8, 0, 0, 11, 8, 1},   {"Hi\nHello", 8, 0, 0, 16, 16, 2}, {"Hi\r\nHi\rHi", 8, 0, 0, 6, 24, 3},
-        {"Hi\n", 8, 0, 0, 6, 16, 2},                                   // a closing break starts an empty line
-        {"", 8, 0, 0, 0, 8, 1},       {"H\nH\nH", 8, 3, 0, 4, 30, 3},  // leading only between lines
-        {"Hi", 8, 0, 2, 10, 8, 1},                                     // spacing after every character
-        {"Hi", 12, 0, 0, 9, 12, 1},  // 1.5 px per font pixel, advances rounded
+        {"Hello", 8, 0, 0, 16, 8, 1},
+        {"Hello", 16, 0, 0, 32, 16, 1},
+        {"Mi", 24, 0, 0, 24, 24, 1},
+        {"H e", 8, 0, 0, 11, 8, 1},
+        {"Hi\nHello", 8, 0, 0, 16, 16, 2},
+        {"Hi\r\nHi\rHi", 8, 0, 0, 6, 24, 3},
+        {"Hi\n", 8, 0, 0, 6, 16, 2},  // a closing break starts an empty line
+        {"", 8, 0, 0, 0, 8, 1},
+        {"H\nH\nH", 8, 3, 0, 4, 30, 3},  // leading only between lines
+        {"Hi", 8, 0, 2, 10, 8, 1},       // spacing after every character
+        {"Hi", 12, 0, 0, 9, 12, 1},      // 1.5 px per font pixel, advances rounded
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\" at " + std::to_string(c.size));
@@ -110,14 +112,13 @@ TEST_F(TextFieldTest, PixelFontAtMultiplesOfItsEmIsFullyOnOrOff) {
     auto f8 = field("H", 8);
     auto b8 = render(*f8);
     // Gutter 2, ascent 6: the 5-row capital starts one row below the line top.
-    EXPECT_EQ(ascii(*b8, 0, 0, 7, 9),
-              (std::vector<std::string>{".......", ".......", ".......", "..#.#..", "..#.#..", "..###..",
-                                        "..#.#..", "..#.#..", "......."}));
+    EXPECT_EQ(ascii(*b8, 0, 0, 7, 9), (std::vector<std::string>{".......", ".......", ".......", "..#.#..", "..#.#..",
+                                                                 "..###..", "..#.#..", "..#.#..", "......."}));
     auto f16 = field("H", 16);
     auto b16 = render(*f16);
     EXPECT_EQ(ascii(*b16, 2, 4, 7, 11),
-              (std::vector<std::string>{"##..##.", "##..##.", "##..##.", "##..##.", "######.", "######.",
-                                        "##..##.", "##..##.", "##..##.", "##..##.", "......."}));
+              (std::vector<std::string>{"##..##.", "##..##.", "##..##.", "##..##.", "######.", "######.", "##..##.",
+                                        "##..##.", "##..##.", "##..##.", "......."}));
     EXPECT_EQ(b16->getPixel32(2, 3), 0u);
     for (double size : {8.0, 16.0, 24.0, 32.0}) {
         SCOPED_TRACE(size);
@@ -145,8 +146,7 @@ TEST_F(TextFieldTest, DrawsThroughTheMatrixAndIgnoresItsOwnPlacement) {
     auto scaled = render(*small, 40, 30, &doubled);
     auto big = render(*field("Hi", 16), 40, 30);
     for (int y = 0; y < 30; ++y) {
-        for (int x = 0; x < 40; ++x)
-            ASSERT_EQ(scaled->getPixel32(x, y), big->getPixel32(x, y)) << x << "," << y;
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(scaled->getPixel32(x, y), big->getPixel32(x, y)) << x << "," << y;
     }
     Matrix moved(1, 0, 0, 1, 10, 5);
     auto shifted = render(*small, 40, 30, &moved);
@@ -182,10 +182,7 @@ TEST_F(TextFieldTest, WordWrapBreaksAtSpacesWithinTheBoxLessItsGutters) {
         {4 + 27, true, {"Hell Hell", "Hell"}, 27},
         {4 + 26, true, {"Hell", "Hell", "Hell"}, 12},  // the break's spaces hang and do not count
         {4 + 26, false, {"Hell Hell Hell"}, 42},
-        {4 + 10,
-         true,
-         {"Hel", "l", "Hel", "l", "Hel", "l"},
-         10},  // a word too long breaks between characters
+        {4 + 10, true, {"Hel", "l", "Hel", "l", "Hel", "l"}, 10},  // a word too long breaks between characters
         {0, true, {"H", "e", "l", "l", "H", "e", "l", "l", "H", "e", "l", "l"}, 4},
     };
     for (const Case& c : cases) {
@@ -216,8 +213,8 @@ TEST_F(TextFieldTest, AlignmentPlacesEachLineInTheBox) {
         int x;
     };
     const Case cases[] = {
-        {"left", 104, 2},       {"center", 104, 2 + 42}, {"center", 105, 2 + 42},
-        {"right", 104, 2 + 84}, {"right", 10, 2},  // a line wider than the box starts at the gutter
+        {"left", 104, 2}, {"center", 104, 2 + 42}, {"center", 105, 2 + 42}, {"right", 104, 2 + 84},
+        {"right", 10, 2},  // a line wider than the box starts at the gutter
         {"justify", 104, 2},
     };
     for (const Case& c : cases) {
@@ -317,7 +314,7 @@ TEST_F(TextFieldTest, UnknownFontFallsBackAndNoFontShowsNothing) {
     EXPECT_EQ(wrong->get_textWidth(), named->get_textWidth());
     auto byDefault = std::make_shared<TextField>();  // no font named at all
     byDefault->set_text("Hello");
-    EXPECT_EQ(byDefault->get_textWidth(), 24);  // size 12 by default
+    EXPECT_EQ(byDefault->get_textWidth(), 24);        // size 12 by default
     FontRegistry::clear();
     GlyphCache::clear();
     auto none = field("Hello", 8);
