@@ -257,16 +257,19 @@ void TextField::redraw() {
         inks.push_back(std::move(ink));
     };
     for (const TextLine& line : l.lines) {
-        int32_t baseline = line.y + line.ascent;
+        // Pen positions are clamped to the int range; a glyph's offset from them is added in 64 bits
+        // so that a line running past it (tens of thousands of wide glyphs) stays defined.
+        int32_t baseline = clampInt(int64_t(line.y) + line.ascent);
         for (const LaidGlyph& g : line.glyphs) {
             const TextStyle& s = styles_[size_t(g.style)];
             if (s.underline) {
                 int32_t thick = std::max(1, s.size / 16);
-                add(Ink{nullptr, g.x, baseline + thick, g.advance, thick, s.color});
+                add(Ink{nullptr, g.x, clampInt(int64_t(baseline) + thick), g.advance, thick, s.color});
             }
             if (g.codepoint == ' ' || g.codepoint == '\t') continue;
             auto glyph = GlyphCache::glyph(s.font, s.size, g.codepoint, s.bold, s.italic);
-            add(Ink{glyph, g.x + glyph->left, baseline - glyph->top, glyph->width, glyph->height, s.color});
+            add(Ink{glyph, clampInt(int64_t(g.x) + glyph->left), clampInt(int64_t(baseline) - glyph->top),
+                    glyph->width, glyph->height, s.color});
         }
     }
     PixelRect area = bounds.intersect(PixelRect::fromRectangle(Rectangle(0, 0, width_, height_)));

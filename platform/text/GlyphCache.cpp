@@ -65,40 +65,67 @@ bool selectSize(FT_Face face, int32_t px) {
     return FT_Select_Size(face, best) == 0;
 }
 
-// Rows of 0-255 coverage from a FreeType bitmap of any of the grey or mono modes.
+// Rows of 0-255 coverage from a FreeType bitmap of any of the grey or mono modes. A bitmap font
+// can give a glyph a size and no rows at all (a character without its BITMAP lines), or rows
+// narrower than the size: such a glyph has no ink.
 void copyCoverage(const FT_Bitmap& bm, Glyph& g) {
-    g.width = int32_t(bm.width);
-    g.height = int32_t(bm.rows);
+    const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
+    const uint64_t rowBytes = mono ? (uint64_t(bm.width) + 7) / 8 : bm.width;
+    const bool readable = bm.buffer && uint64_t(std::abs(int64_t(bm.pitch))) >= rowBytes &&
+                          (mono || bm.pixel_mode == FT_PIXEL_MODE_GRAY);
+    g.width = readable ? int32_t(bm.width) : 0;
+    g.height = readable ? int32_t(bm.rows) : 0;
     g.coverage.assign(size_t(g.width) * size_t(g.height), 0);
+    if (!readable) return;
+    const int grays = bm.num_grays > 1 ? bm.num_grays : 256;
     for (int32_t y = 0; y < g.height; ++y) {
         const unsigned char* row = bm.pitch >= 0 ? bm.buffer + ptrdiff_t(y) * bm.pitch
                                                  : bm.buffer + ptrdiff_t(g.height - 1 - y) * -bm.pitch;
         uint8_t* out = g.coverage.data() + size_t(y) * g.width;
-        for (int32_t x = 0; x < g.width; ++x) {
-            if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-                out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-            } else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
-                int grays = bm.num_grays > 1 ? bm.num_grays : 256;
-                out[x] = uint8_t(grays == 256 ? row[x] : row[x] * 255 / (grays - 1));
-            }
+        if (mono) {
+            for (int32_t x = 0; x < g.width; ++x) out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+        } else if (grays == 256) {
+            std::copy(row, row + g.width, out);
+        } else {
+            for (int32_t x = 0; x < g.width; ++x) out[x] = uint8_t(row[x] * 255 / (grays - 1));
         }
     }
 }
 
-// Thickens every stroke by `strength` pixels to the right: whole-pixel edges stay whole.
+// Thickens every stroke by `strength` pixels to the right: whole-pixel edges stay whole. Each
+// pixel becomes the largest of the strength + 1 pixels ending at it; a running window of the
+// candidates keeps the cost per pixel the same at any strength (large sizes have large ones).
 void embolden(Glyph& g, int32_t strength) {
     if (g.width == 0 || g.height == 0) return;
     int32_t w = g.width + strength;
     std::vector<uint8_t> out(size_t(w) * size_t(g.height), 0);
+    std::vector<int32_t> window(size_t(g.width));  // source columns, their values decreasing
     for (int32_t y = 0; y < g.height; ++y) {
         const uint8_t* src = g.coverage.data() + size_t(y) * g.width;
         uint8_t* dst = out.data() + size_t(y) * w;
-        for (int32_t x = 0; x < g.width; ++x) {
-            for (int32_t k = 0; k <= strength; ++k) dst[x + k] = std::max(dst[x + k], src[x]);
+        size_t head = 0, tail = 0;
+        for (int32_t x = 0; x < w; ++x) {
+            if (x < g.width) {
+                while (tail > head && src[window[tail - 1]] <= src[x]) --tail;
+                window[tail++] = x;
+            }
+            // The last column stays in the window up to the last output pixel, so it never empties.
+            while (window[head] < x - strength) ++head;
+            dst[x] = src[window[head]];
         }
     }
     g.width = w;
     g.coverage = std::move(out);
+}
+
+// A glyph's picture is kept to 4 ems a side and 8 square ems (the widest real glyphs, long
+// ligatures, are about 4 x 1 ems). A broken font can give an outline or a bitmap of any extent
+// (tens of thousands of pixels a side); such a glyph keeps its advance and shows nothing,
+// instead of costing its whole area in memory and time.
+bool pictureTooLarge(FT_Face face, int64_t width, int64_t height, int32_t px) {
+    // A bitmap font draws at its nearest strike, which may be larger than the size asked for.
+    const int64_t em = std::max<int64_t>(px, face->size ? face->size->metrics.y_ppem : 0) + 4;
+    return width > 4 * em || height > 4 * em || width * height > 8 * em * em;
 }
 
 std::shared_ptr<Glyph> render(FT_Face face, int32_t px, uint32_t codepoint, bool bold, bool italic) {
@@ -108,23 +135,28 @@ std::shared_ptr<Glyph> render(FT_Face face, int32_t px, uint32_t codepoint, bool
     // design size lands exactly on whole pixels and its coverage is fully on or off.
     if (FT_Load_Glyph(face, FT_Get_Char_Index(face, codepoint), FT_LOAD_NO_HINTING) != 0) return g;
     FT_GlyphSlot slot = face->glyph;
-    g->advance = int32_t((slot->advance.x + 32) >> 6);
+    // Bold widens the advance whether or not the glyph has ink to thicken.
+    const int32_t strength = bold ? std::max(1, (px + 8) / 16) : 0;
+    g->advance =
+        int32_t(std::clamp<int64_t>((int64_t(slot->advance.x) + 32) >> 6, -(1 << 30), 1 << 30)) + strength;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         if (italic) {
             FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};  // about 12 degrees
             FT_Outline_Transform(&slot->outline, &shear);
         }
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        const int64_t width = (int64_t(box.xMax) - box.xMin) / 64,
+                      height = (int64_t(box.yMax) - box.yMin) / 64;
+        if (pictureTooLarge(face, width, height, px)) return g;
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
     }
     if (slot->format != FT_GLYPH_FORMAT_BITMAP) return g;
+    if (pictureTooLarge(face, slot->bitmap.width, slot->bitmap.rows, px)) return g;
     copyCoverage(slot->bitmap, *g);
     g->left = slot->bitmap_left;
     g->top = slot->bitmap_top;
-    if (bold) {
-        int32_t strength = std::max(1, (px + 8) / 16);
-        embolden(*g, strength);
-        g->advance += strength;
-    }
+    if (bold) embolden(*g, strength);
     return g;
 }
 

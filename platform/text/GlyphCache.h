@@ -38,7 +38,9 @@ public:
     static FaceMetrics metrics(const std::shared_ptr<Font>& font, int32_t pixelSize);
 
     // The glyph of a code point (the face's missing-glyph shape when it has none). Bold thickens
-    // the strokes to the right and widens the advance; italic slants outlines. Never null.
+    // the strokes to the right and widens the advance; italic slants outlines. A picture more
+    // than 4 ems a side or 8 square ems (only a broken font gives one) is left out: the glyph
+    // keeps its advance and has no ink. Never null.
     static std::shared_ptr<const Glyph> glyph(const std::shared_ptr<Font>& font, int32_t pixelSize,
                                               uint32_t codepoint, bool bold = false, bool italic = false);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "platform/runtime/Float.h"
 #include "platform/text/GlyphCache.h"
@@ -21,11 +20,6 @@ struct Char {
 
 bool isBreak(uint32_t cp) { return cp == '\n' || cp == '\r'; }
 bool isSpace(uint32_t cp) { return cp == ' ' || cp == '\t'; }
-
-int32_t clampInt(int64_t v) {
-    return int32_t(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 // Decodes one code point at i; a malformed sequence reads as U+FFFD one byte long.
 int32_t decode(const std::string& s, size_t i, uint32_t& cp) {

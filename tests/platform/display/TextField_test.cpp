@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,8 +13,10 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TextFormat.h"
+#include "platform/runtime/ByteArray.h"
 #include "platform/text/FontRegistry.h"
 #include "platform/text/GlyphCache.h"
+#include "support/TinyFont.h"
 
 using platform::BitmapData;
 using platform::FontRegistry;
@@ -360,6 +363,117 @@ TEST_F(TextFieldTest, ExtremeSizesAndBoxesAreBounded) {
     f->setTextFormat(spacing);
     EXPECT_GE(f->get_textWidth(), 0);
     EXPECT_GE(f->get_textHeight(), 0);
+}
+
+// Bold spreads every coverage value over the `strength` pixels to its right, at small sizes and
+// at the largest, where the strength is 64.
+TEST_F(TextFieldTest, BoldSpreadsCoverageToTheRightAtEverySize) {
+    auto font = FontRegistry::find("04b03");
+    ASSERT_NE(font, nullptr);
+    for (int32_t px : {8, 12, 100, GlyphCache::kMaxPixelSize}) {
+        SCOPED_TRACE(px);
+        const int32_t strength = std::max(1, (px + 8) / 16);
+        auto plain = GlyphCache::glyph(font, px, 'W');
+        auto bold = GlyphCache::glyph(font, px, 'W', true);
+        ASSERT_GT(plain->width, 0);
+        ASSERT_EQ(bold->width, plain->width + strength);
+        ASSERT_EQ(bold->height, plain->height);
+        EXPECT_EQ(bold->advance, plain->advance + strength);
+        for (int32_t y = 0; y < plain->height; y += 1 + plain->height / 16) {
+            for (int32_t x = 0; x < bold->width; ++x) {
+                uint8_t expected = 0;
+                for (int32_t k = std::max(0, x - strength); k <= std::min(x, plain->width - 1); ++k) {
+                    expected = std::max(expected, plain->coverage[size_t(y * plain->width + k)]);
+                }
+                ASSERT_EQ(bold->coverage[size_t(y * bold->width + x)], expected) << x << "," << y;
+            }
+        }
+    }
+}
+
+// One byte changed in the pixel font's glyph data puts a point of "t" 32767 units away, so that
+// at 1024 px its outline would cover 32767 x 32768 pixels. Such a glyph shows nothing and keeps
+// its advance; the other glyphs and the intact font are unchanged.
+TEST_F(TextFieldTest, GlyphOfAHugeOutlineShowsNothingAndKeepsItsAdvance) {
+    const char* source = std::getenv("KESTRUNE_SOURCE");
+    ASSERT_NE(source, nullptr);
+    auto bytes = platform::ByteArray::tryReadFile(
+        (std::filesystem::path(source) / "assets/font/04B_03__.ttf").string());
+    ASSERT_NE(bytes, nullptr);
+    ASSERT_GT(bytes->data.size(), 4523u);
+    ASSERT_EQ(bytes->data[4523], 0);
+    bytes->data[4523] = 1;
+    auto broken = platform::Font::fromBytes(bytes->data.data(), bytes->data.size());
+    ASSERT_NE(broken, nullptr);
+    auto intact = FontRegistry::find("04b03");
+    for (bool italic : {false, true}) {
+        auto t = GlyphCache::glyph(broken, GlyphCache::kMaxPixelSize, 't', true, italic);
+        EXPECT_EQ(t->width * t->height, 0);
+        EXPECT_TRUE(t->coverage.empty());
+        EXPECT_EQ(t->advance,
+                  GlyphCache::glyph(intact, GlyphCache::kMaxPixelSize, 't', true, italic)->advance);
+    }
+    auto h = GlyphCache::glyph(broken, GlyphCache::kMaxPixelSize, 'H');
+    EXPECT_EQ(h->width, 3 * 128);
+    EXPECT_EQ(GlyphCache::glyph(intact, GlyphCache::kMaxPixelSize, 't')->height, 5 * 128);
+
+    broken->fontName = "broken";
+    FontRegistry::registerFont(broken);
+    TextField f;
+    f.set_defaultTextFormat(TextFormat("broken", 1024, 0xFFFFFF));
+    f.set_text("tH");
+    f.set_width(2000);
+    f.set_height(2000);
+    EXPECT_EQ(f.get_textWidth(), h->advance + GlyphCache::glyph(broken, 1024, 't')->advance);
+    ASSERT_NE(f.picture().bitmap, nullptr);
+    EXPECT_EQ(f.picture().bitmap->get_width(), 3 * 128);
+}
+
+// A bitmap font's character may have a size and no BITMAP lines: FreeType gives it no rows at
+// all. It draws nothing and keeps its advance.
+TEST_F(TextFieldTest, BitmapGlyphWithoutRowsHasNoInk) {
+    std::string bdf = testfont::bdf();
+    const std::string rows = "BITMAP\nF0\n90\nF0\n90\n";
+    ASSERT_NE(bdf.find(rows), std::string::npos);
+    bdf.erase(bdf.find(rows), rows.size());
+    auto font = platform::Font::fromBytes(reinterpret_cast<const unsigned char*>(bdf.data()), bdf.size());
+    ASSERT_NE(font, nullptr);
+    for (bool bold : {false, true}) {
+        auto a = GlyphCache::glyph(font, 4, 'A', bold);
+        EXPECT_EQ(a->advance, bold ? 5 : 4);
+        EXPECT_TRUE(a->coverage.empty());
+    }
+    font->fontName = "rowless";
+    FontRegistry::registerFont(font);
+    TextField f;
+    f.set_defaultTextFormat(TextFormat("rowless", 4, 0xFFFFFF));
+    f.set_text("AA");
+    EXPECT_EQ(f.get_textWidth(), 8);
+    EXPECT_EQ(f.picture().bitmap, nullptr);
+}
+
+// A bitmap font whose glyph advances 65535 px (the most FreeType gives) and is drawn 2 px right
+// of the pen: 40000 of them run the pen past the int range, where it stays at the range's end.
+TEST_F(TextFieldTest, LineRunningPastTheIntRangeDrawsItsFirstGlyphs) {
+    std::string bdf = testfont::bdf();
+    for (auto [from, to] : {std::pair<std::string, std::string>{"DWIDTH 4 0", "DWIDTH 65535 0"},
+                            {"BBX 4 4 0 0", "BBX 4 4 2 0"}}) {
+        ASSERT_NE(bdf.find(from), std::string::npos);
+        bdf.replace(bdf.find(from), from.size(), to);
+    }
+    auto font = platform::Font::fromBytes(reinterpret_cast<const unsigned char*>(bdf.data()), bdf.size());
+    ASSERT_NE(font, nullptr);
+    font->fontName = "wide";
+    FontRegistry::registerFont(font);
+    TextField f;
+    f.set_defaultTextFormat(TextFormat("wide", 4, 0xFFFFFF, false, false, true));
+    f.set_text(std::string(40000, 'A'));
+    f.set_width(1e12);
+    EXPECT_EQ(f.get_textWidth(), std::numeric_limits<int32_t>::max());
+    const auto& p = f.picture();
+    ASSERT_NE(p.bitmap, nullptr);
+    EXPECT_EQ(p.x, 2);
+    EXPECT_EQ(p.bitmap->get_width(), 16384);
 }
 
 TEST_F(TextFieldTest, PropertiesByName) {
