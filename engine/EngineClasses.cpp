@@ -62,6 +62,7 @@
 
 namespace kestrune {
 
+// One registration a class, in start-up order: a long table rather than long logic.
 void registerEngineClasses() {
     auto& reg = platform::ClassRegistry::instance();
     reg.add<Kes>("com.kestrune.Kes").initStatics = &Kes::initStatics;

@@ -417,34 +417,7 @@ void Console::update() {
         auto scene = Kes::get_scene();
         updateEntityLists(scene && scene->get_count() != int32_t(ENTITY_LIST.size()));
         if (Kes::engine && Kes::engine->paused) {
-            const bool shift = Input::check(Key::SHIFT);
-            // Press and release can come in one frame. A release before the press ends the
-            // running gesture first; one after it (the button is up again) ends the new gesture
-            // at once, so that a quick click leaves nothing running.
-            const bool releasedFirst = Input::mousePressed && Input::mouseReleased && Input::mouseDown;
-            if (!Input::mousePressed || releasedFirst) updateGestures();
-            if (Input::mousePressed && Input::get_mouseFlashY() > 20 &&
-                (Input::get_mouseFlashX() > _debReadText1->get_width() ||
-                 Input::get_mouseFlashY() < _debRead->y)) {
-                if (!shift) {
-                    startSelection();
-                } else if (!SELECT_LIST.empty()) {
-                    startDragging();
-                } else {
-                    startPanning();
-                }
-                if (Input::mouseReleased && !Input::mouseDown) updateGestures();
-            }
-            if (Input::pressed(Key::A)) selectAll();
-            if (!shift) {
-                updateDebugRead();
-            } else if (!SELECT_LIST.empty()) {
-                if (Input::pressed(std::string("_ARROWS"))) updateKeyMoving();
-                updateDebugRead();
-            } else {
-                if (Input::check(std::string("_ARROWS"))) updateKeyPanning();
-                updateDebugRead();
-            }
+            updatePausedInteraction();
         } else {
             renderEntities();
             updateFPSRead();
@@ -462,6 +435,38 @@ void Console::update() {
     }
 
     if (Input::pressed(toggleKey)) set_paused(!_paused);
+}
+
+// The mouse and keys over a paused engine in debug mode: selecting, dragging, panning, moving the
+// selection with the arrows, and the debug read-out.
+void Console::updatePausedInteraction() {
+    const bool shift = Input::check(Key::SHIFT);
+    // Press and release can come in one frame. A release before the press ends the
+    // running gesture first; one after it (the button is up again) ends the new gesture
+    // at once, so that a quick click leaves nothing running.
+    const bool releasedFirst = Input::mousePressed && Input::mouseReleased && Input::mouseDown;
+    if (!Input::mousePressed || releasedFirst) updateGestures();
+    if (Input::mousePressed && Input::get_mouseFlashY() > 20 &&
+        (Input::get_mouseFlashX() > _debReadText1->get_width() || Input::get_mouseFlashY() < _debRead->y)) {
+        if (!shift) {
+            startSelection();
+        } else if (!SELECT_LIST.empty()) {
+            startDragging();
+        } else {
+            startPanning();
+        }
+        if (Input::mouseReleased && !Input::mouseDown) updateGestures();
+    }
+    if (Input::pressed(Key::A)) selectAll();
+    if (!shift) {
+        updateDebugRead();
+    } else if (!SELECT_LIST.empty()) {
+        if (Input::pressed(std::string("_ARROWS"))) updateKeyMoving();
+        updateDebugRead();
+    } else {
+        if (Input::check(std::string("_ARROWS"))) updateKeyPanning();
+        updateDebugRead();
+    }
 }
 
 bool Console::set_paused(bool value) {

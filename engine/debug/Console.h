@@ -161,6 +161,7 @@ private:
     void buildButtonPanel();
     void layOutLog();
     void captureTrace();
+    void updatePausedInteraction();
 
     bool debugDraw_ = true;
     bool traceCaptured_ = false;

@@ -144,6 +144,8 @@ uint32_t BitmapData::blendOver(uint32_t dst, uint32_t src) {
     return (oa << 24) | (std::min(ch(16), 255u) << 16) | (std::min(ch(8), 255u) << 8) | std::min(ch(0), 255u);
 }
 
+// One piece: the clip of both rectangles, then the row loops of each case (plain copy, merge,
+// alpha bitmap), which are the software path's hot loop.
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& srcRect, const Point& destPoint,
                             bool mergeAlpha) {
     if (disposed_ || source.disposed_) return;

@@ -239,6 +239,8 @@ const TextPicture& TextField::picture() {
     return picture_;
 }
 
+// One piece: the lines, then each glyph of a line placed and blended, with the clamps that keep
+// huge fields defined; splitting it would pass the whole layout state around.
 void TextField::redraw() {
     const TextLayout& l = layout();
     struct Ink {

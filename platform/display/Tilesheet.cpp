@@ -42,6 +42,8 @@ TileBatch Tilesheet::makeBatch(std::span<const double> data, bool smooth, int32_
     return batch;
 }
 
+// One piece on purpose: the per-tile loop of every hardware frame, whose branches on the flags
+// are hoisted out of it.
 void Tilesheet::appendVertices(std::vector<TileVertex>& out, std::span<const double> data, int32_t flags,
                                int32_t count) const {
     if (!image_) return;

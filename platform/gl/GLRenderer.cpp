@@ -234,6 +234,7 @@ void GLRenderer::applyBlend(BlendMode mode) {
     }
 }
 
+// One piece: the frame's batch turned into vertex uploads and draws in order, run by run.
 void GLRenderer::flush() {
     if (batch_.empty()) {
         batch_.clear();

@@ -94,6 +94,7 @@ bool planDraw(const BitmapData& target, const BitmapData& source, const PixelRec
     return true;
 }
 
+// One piece: the per-row loop of every matrix draw, kept together so the compiler sees it whole.
 void drawPlanRows(const DrawPlan& p, uint32_t* out, int32_t outStride, uint32_t dstFill, int32_t y0,
                   int32_t y1) {
     Compose compose;

@@ -99,7 +99,7 @@ std::optional<KeyInfo> numpad(int32_t scancode, uint16_t mod) {
     }
 }
 
-// Keys that type nothing (or a control character), by position.
+// Keys that type nothing (or a control character), by position; a table of cases.
 std::optional<KeyInfo> special(int32_t scancode) {
     auto key = [](uint32_t code, uint32_t ch = 0, uint32_t loc = LOC_STANDARD) {
         return KeyInfo{code, ch, loc};
