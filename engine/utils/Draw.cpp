@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/Entity.h"
 #include "engine/Graphic.h"
@@ -99,6 +100,13 @@ void Draw::initStatics() {
     _sprite.reset();
 }
 
+std::optional<bool> Draw::beginShape() {
+    const bool hw = hardware();
+    if (!_graphics || !_camera || (!hw && !_target)) return std::nullopt;
+    if (!hw) _graphics->clear();  // the software path draws each shape on its own
+    return hw;
+}
+
 bool Draw::hardware() { return Kes::renderMode == RenderMode::HARDWARE; }
 
 void Draw::init() {
@@ -185,9 +193,9 @@ void Draw::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color) 
 
 void Draw::linePlus(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color, double alpha,
                     double thick) {
-    const bool hw = hardware();
-    if (!_graphics || !_camera || (!hw && !_target)) return;
-    if (!hw) _graphics->clear();
+    const std::optional<bool> shape = beginShape();
+    if (!shape) return;
+    const bool hw = *shape;
     _graphics->lineStyle(thick, color, alpha, false, LineScaleMode::NONE);
     _graphics->moveTo(x1 - _camera->x, y1 - _camera->y);
     _graphics->lineTo(x2 - _camera->x, y2 - _camera->y);
@@ -227,10 +235,10 @@ void Draw::fillBox(double left, double top, double width, double height, uint32_
 
 void Draw::rectPlus(double x, double y, double width, double height, uint32_t color, double alpha, bool fill,
                     double thick) {
-    const bool hw = hardware();
-    if (!_graphics || !_camera || (!hw && !_target)) return;
+    const std::optional<bool> shape = beginShape();
+    if (!shape) return;
+    const bool hw = *shape;
     color &= 0xFFFFFF;
-    if (!hw) _graphics->clear();
     if (fill) {
         _graphics->beginFill(color, alpha);
     } else {
@@ -292,10 +300,10 @@ void Draw::circle(int32_t x, int32_t y, int32_t radius, uint32_t color) {
 
 void Draw::circlePlus(int32_t x, int32_t y, double radius, uint32_t color, double alpha, bool fill,
                       int32_t thick) {
-    const bool hw = hardware();
-    if (!_graphics || !_camera || (!hw && !_target)) return;
+    const std::optional<bool> shape = beginShape();
+    if (!shape) return;
+    const bool hw = *shape;
     color &= 0xFFFFFF;
-    if (!hw) _graphics->clear();
     if (fill) {
         _graphics->beginFill(color, alpha);
         _graphics->drawCircle(x - _camera->x, y - _camera->y, radius);
@@ -331,9 +339,9 @@ void Draw::hitbox(const Entity& e, bool outline, uint32_t color, double alpha) {
 
 void Draw::curve(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, double thick,
                  uint32_t color, double alpha) {
-    const bool hw = hardware();
-    if (!_graphics || !_camera || (!hw && !_target)) return;
-    if (!hw) _graphics->clear();
+    const std::optional<bool> shape = beginShape();
+    if (!shape) return;
+    const bool hw = *shape;
     _graphics->lineStyle(thick, color, alpha);
     _graphics->moveTo(x1 - _camera->x, y1 - _camera->y);
     _graphics->curveTo(x2 - _camera->x, y2 - _camera->y, x3 - _camera->x, y3 - _camera->y);

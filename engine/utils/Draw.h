@@ -74,6 +74,9 @@ public:
 
 private:
     static bool hardware();
+    // Whether a shape goes to Draw's own sprite (true, HARDWARE) or into the target bitmap;
+    // nothing when there is nowhere to draw. On the software path the pen's graphics is cleared.
+    static std::optional<bool> beginShape();
     // Draws Kes::sprite into the target.
     static void spriteDraw();
     // No line for the shapes that follow.

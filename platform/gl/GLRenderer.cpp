@@ -23,6 +23,17 @@ constexpr GLuint ATTR_POS = 0;
 constexpr GLuint ATTR_UV = 1;
 constexpr GLuint ATTR_COLOR = 2;
 
+// The start of both fragment shaders: the best float precision there is, the texture and its
+// coordinates.
+#define FRAGMENT_HEADER                   \
+    "#ifdef GL_FRAGMENT_PRECISION_HIGH\n" \
+    "precision highp float;\n"            \
+    "#else\n"                             \
+    "precision mediump float;\n"          \
+    "#endif\n"                            \
+    "uniform sampler2D uTexture;\n"       \
+    "varying vec2 vUV;\n"
+
 const char* const VERTEX_SHADER = R"(
 attribute vec2 aPos;
 attribute vec2 aUV;
@@ -37,14 +48,7 @@ void main() {
 }
 )";
 
-const char* const FRAGMENT_SHADER = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-uniform sampler2D uTexture;
-varying vec2 vUV;
+const char* const FRAGMENT_SHADER = FRAGMENT_HEADER R"(
 varying vec4 vColor;
 void main() {
     // Textures are premultiplied; the colour multiplies the straight colour, clamped as a colour
@@ -67,14 +71,7 @@ void main() {
 }
 )";
 
-const char* const PLAIN_FRAGMENT_SHADER = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-uniform sampler2D uTexture;
-varying vec2 vUV;
+const char* const PLAIN_FRAGMENT_SHADER = FRAGMENT_HEADER R"(
 void main() {
     gl_FragColor = texture2D(uTexture, vUV);
 }
