@@ -313,20 +313,7 @@ void GLRenderer::drawBitmap(Bitmap& bitmap, const RenderState& state) {
         tx = snap(tx);
         ty = snap(ty);
     }
-    auto corner = [&](double x, double y, float u, float v) {
-        const float a = static_cast<float>(state.alpha > 1 ? 1 : state.alpha);
-        return BatchVertex{static_cast<float>(m.a * x + m.c * y + tx),
-                           static_cast<float>(m.b * x + m.d * y + ty),
-                           u,
-                           v,
-                           1.0f,
-                           1.0f,
-                           1.0f,
-                           a};
-    };
-    const BatchVertex quad[4] = {corner(0, 0, 0, 0), corner(w, 0, 1, 0), corner(w, h, 1, 1),
-                                 corner(0, h, 0, 1)};
-    batch_.addQuad(texture, bitmap.blendMode, bitmap.smoothing, quad);
+    addPicture(texture, bitmap.blendMode, bitmap.smoothing, m, tx, ty, w, h, state.alpha);
 }
 
 void GLRenderer::drawText(TextField& field, const RenderState& state) {
@@ -349,7 +336,14 @@ void GLRenderer::drawText(TextField& field, const RenderState& state) {
         tx = snap(tx);
         ty = snap(ty);
     }
-    const float a = static_cast<float>(state.alpha > 1 ? 1 : state.alpha);
+    addPicture(texture, field.blendMode, false, m, tx, ty, w, h, state.alpha);
+}
+
+// A whole texture of w x h pixels through the matrix (its translation given apart, snapped or
+// not), untinted, at the given alpha (at most 1).
+void GLRenderer::addPicture(uint32_t texture, BlendMode blend, bool smooth, const Matrix& m, double tx,
+                            double ty, double w, double h, double alpha) {
+    const float a = static_cast<float>(alpha > 1 ? 1 : alpha);
     auto corner = [&](double x, double y, float u, float v) {
         return BatchVertex{static_cast<float>(m.a * x + m.c * y + tx),
                            static_cast<float>(m.b * x + m.d * y + ty),
@@ -362,7 +356,7 @@ void GLRenderer::drawText(TextField& field, const RenderState& state) {
     };
     const BatchVertex quad[4] = {corner(0, 0, 0, 0), corner(w, 0, 1, 0), corner(w, h, 1, 1),
                                  corner(0, h, 0, 1)};
-    batch_.addQuad(texture, field.blendMode, false, quad);
+    batch_.addQuad(texture, blend, smooth, quad);
 }
 
 void GLRenderer::drawSprite(Sprite& sprite, const RenderState& state) {

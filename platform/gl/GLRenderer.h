@@ -58,6 +58,8 @@ public:
     int64_t vectorRasters() const { return vectorRasters_; }
 
 private:
+    void addPicture(uint32_t texture, BlendMode blend, bool smooth, const Matrix& m, double tx, double ty,
+                    double w, double h, double alpha);
     // Puts the renderer's program, blending, buffers, texture unit and viewport in place.
     void bindState();
     // Points the vertex attributes at the vertex buffer from that vertex on.
