@@ -16,6 +16,7 @@
 #include "platform/text/FontRegistry.h"
 #include "platform/text/GlyphCache.h"
 #include "support/GLContext.h"
+#include "support/PixelFont.h"
 
 using platform::BitmapData;
 using platform::TextField;
@@ -33,15 +34,7 @@ protected:
     platform::gl::GLRenderer renderer;
     std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>(W, H, STAGE);
 
-    void SetUp() override {
-        const char* source = std::getenv("KESTRUNE_SOURCE");
-        ASSERT_NE(source, nullptr);
-        auto font =
-            platform::Font::fromFile((std::filesystem::path(source) / "assets/font/04B_03__.ttf").string());
-        ASSERT_NE(font, nullptr);
-        font->fontName = "04b03";
-        platform::FontRegistry::registerFont(font);
-    }
+    void SetUp() override { testing_support::registerPixelFont(); }
     void TearDown() override {
         EXPECT_EQ(platform::gl::reportedErrors(), 0);
         platform::FontRegistry::clear();

@@ -16,6 +16,7 @@
 #include "platform/runtime/ByteArray.h"
 #include "platform/text/FontRegistry.h"
 #include "platform/text/GlyphCache.h"
+#include "support/PixelFont.h"
 #include "support/TinyFont.h"
 
 using platform::BitmapData;
@@ -31,15 +32,7 @@ namespace {
 // "e" 4, "l" 2, "o" 4, "i" 2, "M" 6, space 3).
 class TextFieldTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* source = std::getenv("KESTRUNE_SOURCE");
-        ASSERT_NE(source, nullptr);
-        auto font =
-            platform::Font::fromFile((std::filesystem::path(source) / "assets/font/04B_03__.ttf").string());
-        ASSERT_NE(font, nullptr);
-        font->fontName = "04b03";
-        FontRegistry::registerFont(font);
-    }
+    void SetUp() override { testing_support::registerPixelFont(); }
     void TearDown() override {
         FontRegistry::clear();
         GlyphCache::clear();
