@@ -222,6 +222,8 @@ void Text::updateTextBuffer() {
     _field->set_width(_width);
     _field->set_height(_height);
     _source->draw(*_field);
+    // The field is never shown itself: its picture lives on in _source.
+    _field->releasePicture();
     updateBuffer();
 }
 

@@ -67,8 +67,9 @@ public:
     // Every match replaced by its content, in one pass.
     static std::string stripTags(const std::string& text);
 
-    // Pictures are kept to this many pixels a side.
-    static constexpr int32_t kMaxSide = 8192;
+    // Pictures are kept to this many pixels a side, the texture size most GL drivers take; the
+    // text holds its picture twice (source and buffer), so at most 128 MB.
+    static constexpr int32_t kMaxSide = 4096;
 
     // A width or height of 0 (or less) takes the laid-out size + 4. The font asset must exist:
     // "Font asset not found: \"<id>\"" otherwise.

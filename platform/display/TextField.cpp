@@ -239,6 +239,11 @@ const TextPicture& TextField::picture() {
     return picture_;
 }
 
+void TextField::releasePicture() {
+    picture_ = TextPicture{};
+    pictureVersion_ = 0;
+}
+
 // One piece: the lines, then each glyph of a line placed and blended, with the clamps that keep
 // huge fields defined; splitting it would pass the whole layout state around.
 void TextField::redraw() {

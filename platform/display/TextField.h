@@ -74,6 +74,10 @@ public:
 
     const TextLayout& layout();
     const TextPicture& picture();
+    // Drops the cached picture; the next picture() draws it again. For a field that is drawn once
+    // into a bitmap, so that its pixels are not held twice.
+    void releasePicture();
+    bool holdsPicture() const { return picture_.bitmap != nullptr; }
     // Changes with everything that changes the picture.
     uint64_t version() const { return version_; }
 

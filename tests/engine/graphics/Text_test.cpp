@@ -347,6 +347,27 @@ TEST_F(TextTest, BadInputLaysOutWithoutFailing) {
     EXPECT_LE(t.get_height(), Text::kMaxSide);
 }
 
+// Found by fuzzing: a style of a huge size over rows of tabs lays out far past the cap. The
+// picture is cut to the cap, and the field does not keep a second copy of it.
+TEST_F(TextTest, HugeMarkupIsCutToTheCapAndHeldOnce) {
+    TextOptions o = sized(8);
+    o.wordWrap = true;
+    Text t("", 0, 0, 160, 0, &o);
+    TextFormat huge;
+    huge.size = 483447;
+    t.addStyle("huge", huge);
+    std::string rows;
+    for (int i = 0; i < 12; ++i) rows += "H\t\t\t\tH\n";
+    t.set_richText("<huge>" + rows + "</huge>");
+    EXPECT_GT(t.textHeight, Text::kMaxSide);
+    EXPECT_EQ(t.get_height(), Text::kMaxSide);
+    EXPECT_LE(t.get_width(), Text::kMaxSide);
+    EXPECT_FALSE(t._field->holdsPicture());
+    // What is kept is still the drawn text: the first H's ink is in the buffer.
+    ASSERT_TRUE(t._buffer);
+    EXPECT_FALSE(columnsOf(*t._buffer, 0xFFFFFF).empty());
+}
+
 class HardwareTextTest : public TextTest {
 protected:
     void SetUp() override { begin(RenderMode::HARDWARE); }
