@@ -1,5 +1,6 @@
 #include "platform/sdl/Application.h"
 
+#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -62,6 +63,7 @@ struct Application::Impl : StageHost {
     double framePeriod = 1000.0 / 60;
     double nextFrame = 0;
     bool quitRequested = false;
+    bool presentPending = false;  // a drawn frame not yet shown
 
     // An opened controller: its small stable device number and the last value of every axis,
     // since each axis event carries all of them.
@@ -78,6 +80,7 @@ struct Application::Impl : StageHost {
     void create(const Record& config);
     int exec();
     void frame();
+    void present();
 
     void resizeWindow(int32_t width, int32_t height) override;
     void setDisplayState(StageDisplayState state) override;
@@ -186,6 +189,7 @@ int Application::Impl::exec() {
     while (!quitRequested) {
         double wait = nextFrame - nowMs();
         if (auto due = Timer::nextDue()) wait = std::min(wait, static_cast<double>(*due - Lib::getTimer()));
+        if (wait > 0) present();
         if (wait > 0 && SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait)))) handle(e);
         while (!quitRequested && SDL_PollEvent(&e)) handle(e);
         if (quitRequested) break;
@@ -205,14 +209,30 @@ int Application::Impl::exec() {
     return 0;
 }
 
+// A software GL rasterises a frame on its own threads between the flush and the present, which
+// waits for it. When the loop runs flat out without vsync, that time goes to the next frame's
+// handlers: the frame is shown after them, before anything is drawn over it. Whenever the loop
+// would wait (for vsync or for the next frame's time) the frame is shown at once.
 void Application::Impl::frame() {
     if (stage) {
         stage->broadcastEnterFrame();
+        present();
         int w = 0, h = 0;
         drawableSize(w, h);
         // Drawn into whatever framebuffer the enterFrame handlers left bound.
         renderer->render(*stage, w, h);
     }
+    presentPending = true;
+    if (stage && SDL_GL_GetSwapInterval() == 0 && nowMs() >= nextFrame) {
+        glFlush();
+    } else {
+        present();
+    }
+}
+
+void Application::Impl::present() {
+    if (!presentPending) return;
+    presentPending = false;
     SDL_GL_SwapWindow(window);
 }
 
@@ -222,6 +242,8 @@ void Application::Impl::handle(const SDL_Event& e) {
             quitRequested = true;
             break;
         case SDL_WINDOWEVENT:
+            // A frame drawn at the old size is shown before the window changes under it.
+            present();
             onWindowEvent(e.window);
             break;
         case SDL_KEYDOWN:

@@ -50,6 +50,26 @@ TEST(Program, TheGameDrawsFramesAndExitsWithZeroWhenItsWindowIsClosed) {
     EXPECT_EQ(game.err().find("Error"), std::string::npos) << game.err();
 }
 
+// Without vsync and with every frame late, each frame is shown while the next one runs: the
+// frames still reach the window, the last change included.
+TEST(Program, FramesOfALoopRunningFlatOutReachTheWindow) {
+    XClient x;
+    Process p(requiredPath("KESTRUNE_FLAT_OUT"));
+    unsigned long window = 0;
+    ASSERT_TRUE(waitUntil([&] { return !p.running() || (window = x.findWindow("Gravelorn", p.pid())) != 0; }))
+        << "no window appeared";
+    ASSERT_NE(window, 0u) << "the program ended early:\n" << p.err();
+    auto centre = [&] { return x.pixel(window, 320, 240).value_or(0); };
+    EXPECT_TRUE(waitUntil([&] { return centre() == 0x0000FF; })) << std::hex << centre() << "\n" << p.out();
+    EXPECT_TRUE(waitUntil([&] { return centre() == 0x00FF00; })) << std::hex << centre() << "\n" << p.out();
+    EXPECT_NE(p.out().find("green"), std::string::npos) << p.out();
+
+    x.requestClose(window);
+    auto status = p.waitForExit(LONG_WAIT);
+    ASSERT_TRUE(status.has_value()) << "the program did not end when its window was closed";
+    EXPECT_EQ(*status, 0) << p.err();
+}
+
 TEST(Program, AnExceptionDuringInitEndsWithTheErrorReportAndExitCode255) {
     Process p(requiredPath("KESTRUNE_THROWS_IN_INIT"), {{"KESTRUNE_NO_MESSAGEBOX", "1"}});
     auto status = p.waitForExit(LONG_WAIT);
