@@ -190,26 +190,31 @@ void GLRenderer::bindState() {
     currentProgram_ = coloured_.object.get();
     KES_GL(glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_));
     KES_GL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_));
+    // Colours come from an array only in a flush that has some; otherwise every vertex's is 1.
     for (GLint i = 0; i < maxAttribs_; ++i) {
-        if (i == static_cast<GLint>(ATTR_POS) || i == static_cast<GLint>(ATTR_UV) ||
-            i == static_cast<GLint>(ATTR_COLOR)) {
+        if (i == static_cast<GLint>(ATTR_POS) || i == static_cast<GLint>(ATTR_UV)) {
             KES_GL(glEnableVertexAttribArray(i));
         } else {
             KES_GL(glDisableVertexAttribArray(i));
         }
     }
+    KES_GL(glVertexAttrib4f(ATTR_COLOR, 1.0f, 1.0f, 1.0f, 1.0f));
+    colourOffset_ = 0;
     setVertexPointers(0);
 }
 
 void GLRenderer::setVertexPointers(size_t firstVertex) {
-    const GLsizei stride = sizeof(BatchVertex);
-    const uintptr_t base = firstVertex * sizeof(BatchVertex);
+    const GLsizei stride = sizeof(PlacedVertex);
+    const uintptr_t base = firstVertex * sizeof(PlacedVertex);
     KES_GL(glVertexAttribPointer(ATTR_POS, 2, GL_FLOAT, GL_FALSE, stride,
-                                 reinterpret_cast<const void*>(base + offsetof(BatchVertex, x))));
+                                 reinterpret_cast<const void*>(base + offsetof(PlacedVertex, x))));
     KES_GL(glVertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, stride,
-                                 reinterpret_cast<const void*>(base + offsetof(BatchVertex, u))));
-    KES_GL(glVertexAttribPointer(ATTR_COLOR, 4, GL_FLOAT, GL_FALSE, stride,
-                                 reinterpret_cast<const void*>(base + offsetof(BatchVertex, r))));
+                                 reinterpret_cast<const void*>(base + offsetof(PlacedVertex, u))));
+    if (colourOffset_ != 0) {
+        KES_GL(glVertexAttribPointer(
+            ATTR_COLOR, 4, GL_FLOAT, GL_FALSE, sizeof(VertexColour),
+            reinterpret_cast<const void*>(colourOffset_ + firstVertex * sizeof(VertexColour))));
+    }
 }
 
 void GLRenderer::applyBlend(BlendMode mode) {
@@ -253,8 +258,21 @@ void GLRenderer::flush() {
     }
     ++flushesThisFrame_;
     KES_GL(glBindBuffer(GL_ARRAY_BUFFER, buffer));
-    KES_GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(BatchVertex)), v.data(),
-                        GL_STREAM_DRAW));
+    // The colours, when there are any, follow the positions in the same buffer.
+    const auto& colours = batch_.colours();
+    const size_t placedBytes = v.size() * sizeof(PlacedVertex);
+    if (colours.empty()) {
+        KES_GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(placedBytes), v.data(), GL_STREAM_DRAW));
+    } else {
+        const size_t colourBytes = colours.size() * sizeof(VertexColour);
+        KES_GL(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(placedBytes + colourBytes), nullptr,
+                            GL_STREAM_DRAW));
+        KES_GL(glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(placedBytes), v.data()));
+        KES_GL(glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(placedBytes),
+                               static_cast<GLsizeiptr>(colourBytes), colours.data()));
+        KES_GL(glEnableVertexAttribArray(ATTR_COLOR));
+        colourOffset_ = placedBytes;
+    }
     setVertexPointers(0);
     // A batch of quads needs no indices of its own: each piece is drawn with the same ones
     // from its first vertex on.
@@ -290,6 +308,10 @@ void GLRenderer::flush() {
             }
         }
         ++drawCalls_;
+    }
+    if (colourOffset_ != 0) {
+        KES_GL(glDisableVertexAttribArray(ATTR_COLOR));
+        colourOffset_ = 0;
     }
     if (quads) setVertexPointers(0);
     batch_.clear();
@@ -447,28 +469,27 @@ void GLRenderer::addTiles(const TileBatch& tiles, const Matrix& m, float alpha, 
     const float su = 1.0f / static_cast<float>(tiles.texture->get_width());
     const float sv = 1.0f / static_cast<float>(tiles.texture->get_height());
 
-    // A batch larger than 16-bit indices reach goes out in pieces, in order.
+    // A batch larger than 16-bit indices reach goes out in pieces, in order. Each piece is
+    // written straight into the batch; its colours only when one of them is not 1.
     constexpr size_t maxTilesPerPiece = DrawBatch::MAX_VERTICES / 4;
     for (size_t done = 0; done < tileCount;) {
         if (!batch_.fits(4)) flush();
         const size_t room = (DrawBatch::MAX_VERTICES - batch_.vertices().size()) / 4;
         const size_t n = std::min({tileCount - done, room, maxTilesPerPiece});
-        tileVertices_.resize(n * 4);
+        const TileVertex* in = tiles.vertices.data() + done * 4;
+        PlacedVertex* out = batch_.appendQuads(texture, blend, tiles.smooth, n);
         bool tinted = false;
         for (size_t i = 0; i < n * 4; ++i) {
-            const TileVertex& t = tiles.vertices[done * 4 + i];
-            const float a = t.a * alpha;
-            tinted = tinted || !(t.r == 1.0f && t.g == 1.0f && t.b == 1.0f && a == 1.0f);
-            tileVertices_[i] = BatchVertex{static_cast<float>(m.a * t.x + m.c * t.y + m.tx),
-                                           static_cast<float>(m.b * t.x + m.d * t.y + m.ty),
-                                           t.u * su,
-                                           t.v * sv,
-                                           t.r,
-                                           t.g,
-                                           t.b,
-                                           a};
+            const TileVertex& t = in[i];
+            tinted = tinted || !(t.r == 1.0f && t.g == 1.0f && t.b == 1.0f && t.a * alpha == 1.0f);
+            out[i] = PlacedVertex{static_cast<float>(m.a * t.x + m.c * t.y + m.tx),
+                                  static_cast<float>(m.b * t.x + m.d * t.y + m.ty), t.u * su, t.v * sv};
         }
-        batch_.addQuads(texture, blend, tiles.smooth, tileVertices_.data(), n, tinted);
+        if (tinted) {
+            VertexColour* c = batch_.tintLastQuads(n);
+            for (size_t i = 0; i < n * 4; ++i)
+                c[i] = VertexColour{in[i].r, in[i].g, in[i].b, in[i].a * alpha};
+        }
         done += n;
     }
 }

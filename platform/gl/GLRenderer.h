@@ -100,6 +100,7 @@ private:
     uint32_t vertexBuffer_ = 0;                 // the first flush of a frame
     std::vector<uint32_t> extraVertexBuffers_;  // the later ones, one each
     size_t flushesThisFrame_ = 0;
+    size_t colourOffset_ = 0;  // where the flush's colours start in its buffer; 0: none
     uint32_t indexBuffer_ = 0;
     uint32_t quadIndexBuffer_ = 0;  // static: the indices of one piece of quads
     int32_t maxAttribs_ = 8;
@@ -115,7 +116,6 @@ private:
     uint64_t frame_ = 0;
     int64_t drawCalls_ = 0;
     int64_t vectorRasters_ = 0;
-    std::vector<BatchVertex> tileVertices_;  // scratch of addTiles
 };
 
 }  // namespace platform::gl

@@ -32,7 +32,8 @@ public:
             blueAt_ = std::chrono::steady_clock::now();
             kestrune::Kes::screen->set_color(0x0000FF);
             KES_TRACE("blue");
-        } else if (frames_ > 20 && !green_ && std::chrono::steady_clock::now() - blueAt_ > std::chrono::seconds(2)) {
+        } else if (frames_ > 20 && !green_ &&
+                   std::chrono::steady_clock::now() - blueAt_ > std::chrono::seconds(2)) {
             green_ = true;
             kestrune::Kes::screen->set_color(0x00FF00);
             KES_TRACE("green");
