@@ -28,6 +28,17 @@ using EntityList = std::list<std::shared_ptr<Entity>>;
 using EntityArray = std::vector<std::shared_ptr<Entity>>;
 
 class Entity : public Tweener {
+    // Read by every update and render walk of the scene: declared first, beside the base's
+    // update flag, so that a walk touches few of the entity's cache lines.
+protected:
+    Scene* _scene = nullptr;  // set and cleared only by the scene when it applies its queues
+    std::shared_ptr<Graphic> _graphic;
+    int32_t _layer = 0;
+
+private:
+    double storedX_ = 0;
+    double storedY_ = 0;
+
 public:
     explicit Entity(double x = 0, double y = 0, std::shared_ptr<Graphic> graphic = nullptr,
                     std::shared_ptr<Mask> mask = nullptr);
@@ -36,6 +47,9 @@ public:
     bool visible = true;        // the scene draws the entity only while true
     bool collidable = true;     // collision tests ignore the entity, and it tests nothing, while false
     bool followCamera = false;  // the stored position is relative to Kes.camera
+    // Shared scratch points (Kes.point, Kes.point2) handed to the graphic; never kept by it.
+    std::shared_ptr<platform::Point> _point;
+    std::shared_ptr<platform::Point> _camera;
     int32_t width = 0;
     int32_t height = 0;
     int32_t originX = 0;  // the hitbox's left edge is x - originX
@@ -49,9 +63,6 @@ public:
     double _y = 0;
     double _moveX = 0;  // sub-pixel remainders of moveBy
     double _moveY = 0;
-    // Shared scratch points (Kes.point, Kes.point2) handed to the graphic; never kept by it.
-    std::shared_ptr<platform::Point> _point;
-    std::shared_ptr<platform::Point> _camera;
 
     // An entity with every constructor default: the parent of masks that have none.
     static std::shared_ptr<Entity> _EMPTY;
@@ -168,13 +179,10 @@ public:
     const platform::FieldTable* fieldTable() const override;
 
 protected:
-    Scene* _scene = nullptr;  // set and cleared only by the scene when it applies its queues
     std::string _type;
-    int32_t _layer = 0;
     std::string _name;
     std::shared_ptr<Entity> _recycleNext;  // next entity of a recycled chain
     std::shared_ptr<Mask> _mask;
-    std::shared_ptr<Graphic> _graphic;
 
 private:
     friend class Scene;
@@ -196,8 +204,6 @@ private:
         EntityList::iterator it;
     };
 
-    double storedX_ = 0;
-    double storedY_ = 0;
     mutable std::string _class;    // filled on first use: a base constructor cannot see the class
     bool inRecycleChain_ = false;  // chained in some scene's recycled entities
     Link updateLink_;

@@ -47,25 +47,27 @@ public:
     std::optional<platform::BlendMode> blend;  // software draw only; none allows the plain copy
     bool smooth = true;                        // hardware tiles only
 
+    // What each hardware frame reads, together after the fields above.
+    bool _flipped = false;
+    std::shared_ptr<atlas::AtlasRegion> _region;
+    double _alpha = 1;
+    double _red = 1;
+    double _green = 1;
+    double _blue = 1;
+    double _scale = 1;
+
     std::shared_ptr<platform::BitmapData> _source;
     std::shared_ptr<platform::Rectangle> _sourceRect;
     std::shared_ptr<platform::BitmapData> _buffer;
     platform::Rectangle _bufferRect;
     std::shared_ptr<platform::Bitmap> _bitmap;
-    std::shared_ptr<atlas::AtlasRegion> _region;
-    double _alpha = 1;
     uint32_t _color = 0xFFFFFF;
     double _tintFactor = 1;
     double _tintMode = TINTING_MULTIPLY;
     const platform::ColorTransform* _tint = nullptr;  // _colorTransform while a tint applies
     std::shared_ptr<platform::ColorTransform> _colorTransform;
     std::shared_ptr<platform::Matrix> _matrix;  // the engine's shared scratch matrix
-    double _red = 1;
-    double _green = 1;
-    double _blue = 1;
-    bool _flipped = false;
     std::shared_ptr<platform::BitmapData> _flip;
-    double _scale = 1;
 
     // Source bitmap to its mirrored copy, kept for the life of the program while anything holds
     // the source or the copy: an entry that nothing else can reach goes when the next copy is made.
