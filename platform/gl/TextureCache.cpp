@@ -51,6 +51,7 @@ void TextureCache::upload(Entry& e, const BitmapData& bitmap) {
     const int32_t h = bitmap.get_height();
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
     scratch_.resize(n);
+    scratchUsed_ = true;
     // Premultiplied, so that linear filtering mixes colours by their coverage.
     premultipliedRgbaRow(scratch_.data(), bitmap.data(), static_cast<int32_t>(n));
 
@@ -109,6 +110,8 @@ void TextureCache::prune() {
             ++it;
         }
     }
+    if (!scratchUsed_ && scratchBytes() > KEPT_SCRATCH_BYTES) std::vector<uint32_t>().swap(scratch_);
+    scratchUsed_ = false;
 }
 
 void TextureCache::clear() {

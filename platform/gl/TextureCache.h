@@ -24,8 +24,15 @@ public:
     // Sets nearest or linear filtering of a texture from this cache (binds it).
     void bindWithFilter(uint32_t texture, bool smooth);
 
+    // Deletes the textures of bitmaps that are gone or disposed, and lets go of a large upload
+    // buffer that no upload used since the last prune (a picture uploaded once keeps no copy;
+    // one uploaded every frame keeps its buffer). Called once a frame.
     void prune();
     void clear();
+    // Bytes held for uploads.
+    size_t scratchBytes() const { return scratch_.capacity() * sizeof(uint32_t); }
+    // Upload buffers up to this size are kept whether used or not.
+    static constexpr size_t KEPT_SCRATCH_BYTES = 4u << 20;
     size_t size() const { return entries_.size(); }
     // Uploads done so far (first uploads and re-uploads).
     int64_t uploads() const { return uploads_; }
@@ -44,6 +51,7 @@ private:
     std::unordered_map<const BitmapData*, Entry> entries_;
     std::unordered_map<uint32_t, bool> smooth_;  // current filtering by texture
     std::vector<uint32_t> scratch_;              // RGBA bytes of the upload
+    bool scratchUsed_ = false;                   // by an upload since the last prune
     int32_t maxSize_ = 0;
     int64_t uploads_ = 0;
 };

@@ -18,6 +18,7 @@ using platform::BitmapData;
 using platform::OpenGLView;
 using platform::Sprite;
 using platform::Stage;
+using platform::gl::TextureCache;
 
 namespace {
 
@@ -159,6 +160,24 @@ TEST_F(GLRendererTest, ReleasesTexturesOfBitmapsThatAreGone) {
     b.reset();
     render();
     EXPECT_EQ(renderer.textures().size(), 0u);
+}
+
+// A large picture uploaded once leaves no upload buffer behind; one uploaded every frame keeps
+// its buffer rather than asking for it again each frame.
+TEST_F(GLRendererTest, KeepsALargeUploadBufferOnlyWhileUploadsUseIt) {
+    auto big = solid(1200, 1200, 0xFFFF0000);  // 5.8 MB of upload
+    addBitmap(big, 0, 0);
+    render();
+    EXPECT_GT(renderer.textures().scratchBytes(), TextureCache::KEPT_SCRATCH_BYTES);
+    big->setPixel32(0, 0, 0xFF00FF00);
+    render();
+    EXPECT_GT(renderer.textures().scratchBytes(), TextureCache::KEPT_SCRATCH_BYTES) << "dropped while in use";
+    render();  // nothing changed: no upload
+    EXPECT_EQ(renderer.textures().scratchBytes(), 0u);
+    EXPECT_EQ(at(10, 10), 0xFF0000u);
+    big->setPixel32(10, 10, 0xFF0000FF);
+    render();
+    EXPECT_EQ(at(10, 10), 0x0000FFu) << "the buffer comes back when needed";
 }
 
 TEST_F(GLRendererTest, DrawsIntoTheFramebufferThatIsBoundWhenItRuns) {
