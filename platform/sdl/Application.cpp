@@ -223,7 +223,7 @@ void Application::Impl::frame() {
         renderer->render(*stage, w, h);
     }
     presentPending = true;
-    if (stage && SDL_GL_GetSwapInterval() == 0 && nowMs() >= nextFrame) {
+    if (stage && nowMs() >= nextFrame && SDL_GL_GetSwapInterval() == 0) {
         glFlush();
     } else {
         present();
