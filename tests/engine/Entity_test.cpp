@@ -264,6 +264,35 @@ TEST_F(EntityTest, RenderHandsTheGraphicThePositionAndACopyOfTheCamera) {
     EXPECT_EQ(scene.camera->x, 30);  // the graphic got a copy
 }
 
+// A graphic that replaces itself (twice) while it draws is still alive when its drawing goes on;
+// it goes when the drawing returns, and the entity keeps the last replacement.
+TEST_F(EntityTest, AGraphicReplacingItselfWhileDrawingLivesUntilItReturns) {
+    class Replacing : public kestrune::Graphic {
+    public:
+        Entity* owner = nullptr;
+        std::vector<std::shared_ptr<Graphic>> next;
+        int drawn = 0;
+        void renderAtlas(int32_t, platform::Point&, platform::Point&) override {
+            for (auto& g : next) owner->set_graphic(g);
+            ++drawn;  // after the replacement: its own field, still there
+        }
+    };
+    auto first = std::make_shared<Replacing>();
+    auto second = std::make_shared<SpyGraphic>();
+    auto third = std::make_shared<SpyGraphic>();
+    auto e = std::make_shared<Entity>(0, 0, first);
+    first->owner = e.get();
+    first->next = {second, third};
+    std::weak_ptr<Replacing> watch = first;
+    first.reset();
+    e->render();
+    EXPECT_TRUE(watch.expired()) << "kept after its drawing returned";
+    EXPECT_EQ(e->get_graphic(), third);
+    EXPECT_EQ(second.use_count(), 1) << "the replacement in between is not kept";
+    e->render();
+    EXPECT_EQ(third->calls.size(), 1u);
+}
+
 TEST_F(EntityTest, AddGraphicGrowsOneListAndDrawsEveryChild) {
     using kestrune::graphics::Graphiclist;
     auto a = std::make_shared<SpyGraphic>(), b = std::make_shared<SpyGraphic>(),
