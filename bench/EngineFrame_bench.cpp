@@ -4,16 +4,14 @@
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
+#include <optional>
 
-#include "engine/Engine.h"
-#include "engine/Kes.h"
+#include "HeadlessHost.h"
 #include "platform/app/Lib.h"
-#include "platform/display/Stage.h"
 
 namespace {
 
-int64_t fakeNow = 0;
+using benchsupport::HeadlessHost;
 
 // Clock reads per frame in the variable-step handler and its render step.
 constexpr int kClockReadsPerFrame = 5;
@@ -21,7 +19,7 @@ constexpr int kClockReadsPerFrame = 5;
 double bareLoopNanos(int64_t frames) {
     auto start = std::chrono::steady_clock::now();
     for (int64_t i = 0; i < frames; ++i) {
-        fakeNow += 16;
+        HeadlessHost::clockMs += 16;
         for (int r = 0; r < kClockReadsPerFrame; ++r) benchmark::DoNotOptimize(platform::Lib::getTimer());
     }
     auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
@@ -29,39 +27,26 @@ double bareLoopNanos(int64_t frames) {
 }
 
 void BM_EngineFrameEmptyScene(benchmark::State& state) {
-    platform::Lib::reset();
-    platform::Lib::setTimerSource([] { return fakeNow; });
-    kestrune::Kes::initStatics();
-    auto stage = std::make_shared<platform::Stage>(640, 480, 0x333333);
-    platform::Lib::setStage(stage);
-    stage->addChild(platform::Lib::get_current());
-    auto engine = kestrune::Engine::create<kestrune::Engine>();
+    HeadlessHost host(std::nullopt);
 
     double baseline = bareLoopNanos(200000);
     int64_t frames = 0;
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        fakeNow += 16;
-        stage->broadcastEnterFrame();
+        host.frame();
         ++frames;
     }
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
                 static_cast<double>(frames);
     state.counters["bare_loop_ns"] = baseline;
     state.counters["ratio_to_bare_loop"] = ns / baseline;
-
-    platform::Lib::get_current()->removeChild(engine);
-    engine.reset();
-    platform::Lib::reset();
-    platform::Lib::setTimerSource(nullptr);
-    kestrune::Kes::initStatics();
 }
 BENCHMARK(BM_EngineFrameEmptyScene);
 
 void BM_BareLoopClockReads(benchmark::State& state) {
-    platform::Lib::setTimerSource([] { return fakeNow; });
+    platform::Lib::setTimerSource([] { return HeadlessHost::clockMs; });
     for (auto _ : state) {
-        fakeNow += 16;
+        HeadlessHost::clockMs += 16;
         for (int r = 0; r < kClockReadsPerFrame; ++r) benchmark::DoNotOptimize(platform::Lib::getTimer());
     }
     platform::Lib::setTimerSource(nullptr);

@@ -12,57 +12,28 @@
 #include <string>
 #include <variant>
 
-#include "engine/Engine.h"
-#include "engine/EngineClasses.h"
+#include "HeadlessHost.h"
 #include "engine/Kes.h"
 #include "engine/Scene.h"
 #include "game/GameClasses.h"
 #include "game/scenes/GameScene.h"
-#include "platform/app/Lib.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Sprite.h"
-#include "platform/display/Stage.h"
-#include "platform/runtime/ClassRegistry.h"
 
 namespace {
 
 using kestrune::Kes;
 
-int64_t clockMs = 0;
-
-// The game's classes and a HARDWARE-mode engine on a 640 x 480 headless stage, with pictures
-// the size of the game's own (the frame's CPU work does not depend on their pixels).
-struct GameHost {
-    GameHost() {
-        platform::Lib::reset();
-        platform::Lib::setTimerSource([] { return clockMs; });
-        platform::Lib::setWallSource([] { return clockMs / 1000.0; });
-        kestrune::registerEngineClasses();
-        registerGameClasses();
-        platform::ClassRegistry::instance().runStaticInitialisers();
+// The game's classes and a HARDWARE-mode engine on the headless stage, with pictures the size
+// of the game's own (the frame's CPU work does not depend on their pixels).
+struct GameHost : benchsupport::HeadlessHost {
+    GameHost() : HeadlessHost(kestrune::RenderMode::HARDWARE, 0, registerGameClasses) {
         Kes::setBitmapLoader([](const std::string& id) {
             const int32_t size = id == "graphics/player.png" ? 20 : id == "graphics/planet.png" ? 400 : 256;
             return std::make_shared<platform::BitmapData>(size, size, true, 0xFF808080);
         });
-        stage = std::make_shared<platform::Stage>(640, 480, 0);
-        platform::Lib::setStage(stage);
-        stage->addChild(platform::Lib::get_current());
-        engine =
-            kestrune::Engine::create<kestrune::Engine>(640, 480, 60, false, kestrune::RenderMode::HARDWARE);
     }
-    ~GameHost() {
-        platform::Lib::get_current()->removeChild(engine);
-        engine.reset();
-        Kes::setBitmapLoader(nullptr);
-        platform::Lib::reset();
-        platform::Lib::setTimerSource(nullptr);
-        platform::Lib::setWallSource(nullptr);
-        platform::ClassRegistry::instance().runStaticInitialisers();
-    }
-    void frame() {
-        clockMs += 16;
-        stage->broadcastEnterFrame();
-    }
+    ~GameHost() { Kes::setBitmapLoader(nullptr); }
     // Mean microseconds of `frames` frames.
     double time(int64_t frames) {
         auto start = std::chrono::steady_clock::now();
@@ -70,8 +41,6 @@ struct GameHost {
         return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
                static_cast<double>(frames);
     }
-    std::shared_ptr<platform::Stage> stage;
-    std::shared_ptr<kestrune::Engine> engine;
 };
 
 void BM_GameFrame(benchmark::State& state) {

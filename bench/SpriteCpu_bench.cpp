@@ -11,39 +11,17 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/EngineClasses.h"
-#include "engine/Entity.h"
+#include "HeadlessHost.h"
 #include "engine/Kes.h"
 #include "engine/Scene.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/atlas/AtlasData.h"
 #include "engine/graphics/atlas/AtlasRegion.h"
-#include "platform/app/Lib.h"
-#include "platform/display/Stage.h"
 #include "platform/display/TileBatch.h"
-#include "platform/runtime/ClassRegistry.h"
 
 namespace {
 
 using kestrune::Kes;
-
-int64_t clockMs = 0;
-
-class Walker : public kestrune::Entity {
-public:
-    Walker(double x, double y, std::shared_ptr<kestrune::Graphic> g, double v)
-        : Entity(x, y, std::move(g)), v_(v) {}
-    void update() override {
-        const double nx = get_x() + v_;
-        if (nx < 0 || nx > 608) v_ = -v_;
-        set_x(nx);
-        set_y(get_y() + 0.25);
-    }
-
-private:
-    double v_;
-};
 
 // The hand-written frame: move each point, then write its quad's placed vertices.
 double baselineUsPerSprite(int64_t n) {
@@ -80,15 +58,7 @@ void BM_SpriteCpu(benchmark::State& state) {
     const int64_t n = state.range(0);
     const double baseline = baselineUsPerSprite(n);
 
-    platform::Lib::reset();
-    platform::Lib::setTimerSource([] { return clockMs; });
-    kestrune::registerEngineClasses();
-    platform::ClassRegistry::instance().runStaticInitialisers();
-    auto stage = std::make_shared<platform::Stage>(640, 480, 0x333333);
-    platform::Lib::setStage(stage);
-    stage->addChild(platform::Lib::get_current());
-    auto engine =
-        kestrune::Engine::create<kestrune::Engine>(640, 480, 60, false, kestrune::RenderMode::HARDWARE);
+    benchsupport::HeadlessHost host(kestrune::RenderMode::HARDWARE);
     auto scene = std::make_shared<kestrune::Scene>();
     Kes::set_scene(scene);
     auto sheet = kestrune::graphics::atlas::AtlasData::create(
@@ -97,19 +67,16 @@ void BM_SpriteCpu(benchmark::State& state) {
     for (int64_t i = 0; i < n; ++i) {
         auto image = std::make_shared<kestrune::graphics::Image>(region);
         image->smooth = false;
-        scene->add(std::make_shared<Walker>(double(i % 608), double(i % 448), image, (i % 2) ? 1.0 : -1.0));
+        scene->add(std::make_shared<benchsupport::Mover>(double(i % 608), double(i % 448), image,
+                                                         (i % 2) ? 1.0 : -1.0, 608, 0.25));
     }
-    auto frame = [&] {
-        clockMs += 16;
-        stage->broadcastEnterFrame();
-    };
-    frame();  // the scene switch and the additions
-    frame();
+    host.frame();  // the scene switch and the additions
+    host.frame();
 
     int64_t frames = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        frame();
+        host.frame();
         ++frames;
     }
     const double us =
@@ -119,12 +86,7 @@ void BM_SpriteCpu(benchmark::State& state) {
     state.counters["baseline_us_per_sprite"] = baseline;
     state.counters["ratio_to_baseline"] = us / baseline;
 
-    platform::Lib::get_current()->removeChild(engine);
     scene.reset();
-    engine.reset();
-    platform::Lib::reset();
-    platform::Lib::setTimerSource(nullptr);
-    platform::ClassRegistry::instance().runStaticInitialisers();
 }
 BENCHMARK(BM_SpriteCpu)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 

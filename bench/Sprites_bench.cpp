@@ -16,68 +16,34 @@
 #include <vector>
 
 #include "GLBench.h"
-#include "engine/Engine.h"
-#include "engine/EngineClasses.h"
+#include "HeadlessHost.h"
 #include "engine/Entity.h"
 #include "engine/Kes.h"
 #include "engine/Scene.h"
 #include "engine/graphics/Backdrop.h"
 #include "engine/graphics/Image.h"
-#include "platform/app/Lib.h"
-#include "platform/display/Stage.h"
 #include "platform/display/TileBatch.h"
 #include "platform/gl/GLRenderer.h"
-#include "platform/runtime/ClassRegistry.h"
 
 namespace {
 
 using kestrune::Kes;
 using kestrune::RenderMode;
 
-int64_t fakeNow = 0;
-
-class Mover : public kestrune::Entity {
-public:
-    Mover(double x, double y, std::shared_ptr<kestrune::Graphic> g, double vx_)
-        : Entity(x, y, std::move(g)), vx(vx_) {}
-    double vx;
-    void update() override {
-        double nx = get_x() + vx;
-        if (nx < 0 || nx > 620) vx = -vx;
-        set_x(nx);
-    }
-};
-
+// The headless engine with a scene, and the GLES2 renderer drawing its display list.
 struct Host {
-    explicit Host(RenderMode mode) {
-        platform::Lib::reset();
-        platform::Lib::setTimerSource([] { return fakeNow; });
-        kestrune::registerEngineClasses();
-        platform::ClassRegistry::instance().runStaticInitialisers();
-        stage = std::make_shared<platform::Stage>(640, 480, 0x333333);
-        platform::Lib::setStage(stage);
-        stage->addChild(platform::Lib::get_current());
-        engine = kestrune::Engine::create<kestrune::Engine>(640, 480, 60, false, mode);
+    explicit Host(RenderMode mode) : engine(mode) {
         scene = std::make_shared<kestrune::Scene>();
         Kes::set_scene(scene);
     }
-    ~Host() {
-        platform::Lib::get_current()->removeChild(engine);
-        scene.reset();
-        engine.reset();
-        platform::Lib::reset();
-        platform::Lib::setTimerSource(nullptr);
-        platform::ClassRegistry::instance().runStaticInitialisers();
-    }
+    ~Host() { scene.reset(); }
     // One whole frame: the engine's step, the display list drawn, the GPU work finished.
     void frame() {
-        fakeNow += 16;
-        stage->broadcastEnterFrame();
-        renderer.render(*stage, 640, 480);
+        engine.frame();
+        renderer.render(*engine.stage, 640, 480);
         glFinish();
     }
-    std::shared_ptr<platform::Stage> stage;
-    std::shared_ptr<kestrune::Engine> engine;
+    benchsupport::HeadlessHost engine;
     std::shared_ptr<kestrune::Scene> scene;
     platform::gl::GLRenderer renderer;
 };
@@ -92,8 +58,8 @@ void spriteFrames(benchmark::State& state, RenderMode mode) {
     auto source = kestrune::graphics::ImageType::fromBitmapData(picture);  // one sheet for all
     for (int64_t i = 0; i < n; ++i) {
         auto image = std::make_shared<kestrune::graphics::Image>(source);
-        scene->add(std::make_shared<Mover>(static_cast<double>(i % 620), static_cast<double>(i % 460), image,
-                                           (i % 2) ? 1.0 : -1.0));
+        scene->add(std::make_shared<benchsupport::Mover>(
+            static_cast<double>(i % 620), static_cast<double>(i % 460), image, (i % 2) ? 1.0 : -1.0, 620));
     }
     host.frame();  // the scene switch, the additions and the first uploads
 

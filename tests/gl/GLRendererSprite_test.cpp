@@ -72,6 +72,13 @@ protected:
         stage->addChild(s);
         return s;
     }
+    // A new sprite drawing records of one-pixel white tiles with colour multipliers.
+    void addWhitePixelTiles(const std::vector<double>& data) {
+        auto s = addSprite();
+        Tilesheet one(std::make_shared<BitmapData>(1, 1, true, 0xFFFFFFFF));
+        one.addTileRect(Rectangle(0, 0, 1, 1));
+        one.drawTiles(*s->graphics, data, false, Tilesheet::TILE_RGB);
+    }
     // The window's pixels after a frame, top row first, as 0xRRGGBB.
     std::vector<uint32_t> renderGL() {
         renderer.render(*stage, W, H);
@@ -227,10 +234,7 @@ TEST_F(GLRendererSpriteTest, ABatchLargerThanSixteenBitIndicesReachIsDrawnWholeI
         data.insert(data.end(), {double(cell % W), double(cell / W), 0, double(i % 7) / 7, double(i % 5) / 5,
                                  double(i % 3) / 3});
     }
-    auto s = addSprite();
-    Tilesheet one(std::make_shared<BitmapData>(1, 1, true, 0xFFFFFFFF));
-    one.addTileRect(Rectangle(0, 0, 1, 1));
-    one.drawTiles(*s->graphics, data, false, RGB);
+    addWhitePixelTiles(data);
     const Mismatch m = compare(1);
     EXPECT_EQ(m.count, 0) << m.first;
     EXPECT_EQ(renderer.drawCalls(), 2);
@@ -331,10 +335,7 @@ TEST_F(GLRendererSpriteTest, MoreTilesThanSixteenBitIndicesReachAreAllDrawnInOrd
         const double tint = i % 3 == 0 ? double(i % 11) / 11 : 1;
         data.insert(data.end(), {double(cell % W), double(cell / W), 0, tint, 1, tint});
     }
-    auto s = addSprite();
-    Tilesheet one(std::make_shared<BitmapData>(1, 1, true, 0xFFFFFFFF));
-    one.addTileRect(Rectangle(0, 0, 1, 1));
-    one.drawTiles(*s->graphics, data, false, RGB);
+    addWhitePixelTiles(data);
     const Mismatch m = compare(1);
     EXPECT_EQ(m.count, 0) << m.first;
 }
