@@ -57,10 +57,12 @@ TEST(ShortestDouble, AgreesWithTheLibrarysToCharsOverManyValues) {
     std::uniform_int_distribution<int64_t> mantissa(1, 99999999);
     std::uniform_int_distribution<int> exponent(-30, 30);
     for (int i = 0; i < 100000; ++i)
-        values.push_back(std::stod(std::to_string(mantissa(random)) + "e" + std::to_string(exponent(random))));
+        values.push_back(
+            std::stod(std::to_string(mantissa(random)) + "e" + std::to_string(exponent(random))));
     for (int e = -1074; e <= 1023; ++e) {
         const double p = std::ldexp(1.0, e);
-        values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, std::numeric_limits<double>::infinity())});
+        values.insert(values.end(), {p, std::nextafter(p, 0.0),
+                                     std::nextafter(p, std::numeric_limits<double>::infinity())});
     }
     for (int i = -2000; i <= 2000; ++i) values.push_back(i * 0.5);
     values.push_back(std::numeric_limits<double>::max());
