@@ -9,7 +9,7 @@ namespace platform::os {
 void showErrorBox(const std::string& message) {
     EM_ASM(
         {
-            if (typeof Module.showFatalError === "function") Module.showFatalError(UTF8ToString($0));
+            if (typeof Module.showFatalError == = "function") Module.showFatalError(UTF8ToString($0));
         },
         message.c_str());
 }
