@@ -55,8 +55,8 @@ public:
         const double now = static_cast<double>(platform::Lib::getTimer());
         if (frames_ == 0) since_ = now;
         if (++frames_ == kFramesPerReport + 1) {
-            KES_TRACE("frames " + std::to_string(kFramesPerReport) + " in " + platform::floatToString(now - since_) +
-                      " ms");
+            KES_TRACE("frames " + std::to_string(kFramesPerReport) + " in " +
+                      platform::floatToString(now - since_) + " ms");
             frames_ = 1;
             since_ = now;
             if (!cpu_.empty()) {
