@@ -1,6 +1,6 @@
 // The web build's page in headless Chromium, one case per run (node page_test.cjs CASE):
 //   draws            the fixed scene's picture matches the native build's picture of it
-//   walks-and-jumps  SPACE jumps (the jump's trace line reaches the console), D walks
+//   walks-and-jumps  D and Q walk round the planet, SPACE jumps (its trace line reaches the console)
 //   frame-rate       the game draws 55 or more frames a second
 //   resizes          a resized page resizes the stage
 //   fatal-message    a missing picture shows the fatal message in the page and ends the loop
@@ -95,6 +95,11 @@ function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
+// Resolves once the game's loop has run n animation frames.
+async function frames(page, n) {
+  await page.waitForFunction((k) => window.animationFrames >= k, { timeout: 30000, polling: 50 }, n);
+}
+
 async function open(browser, base, file, size = { width: 640, height: 480 }) {
   const page = await browser.newPage();
   await page.setViewport(size);
@@ -149,6 +154,30 @@ async function comparePictures(browser, a, b) {
   return result;
 }
 
+// The count of colours (up to 256) in a rectangle of a picture.
+async function countColours(browser, file, rect) {
+  const page = await browser.newPage();
+  const n = await page.evaluate(async (src, r) => {
+    const image = new Image();
+    await new Promise((resolve, reject) => {
+      image.onload = resolve;
+      image.onerror = () => reject(new Error("the picture does not decode"));
+      image.src = src;
+    });
+    const c = document.createElement("canvas");
+    c.width = image.width;
+    c.height = image.height;
+    const g = c.getContext("2d");
+    g.drawImage(image, 0, 0);
+    const d = g.getImageData(r.x, r.y, r.width, r.height).data;
+    const colours = new Set();
+    for (let i = 0; i < d.length && colours.size < 256; i += 4) colours.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+    return colours.size;
+  }, `data:image/png;base64,${fs.readFileSync(file).toString("base64")}`, rect);
+  await page.close();
+  return n;
+}
+
 const cases = {
   async draws(browser, base, work) {
     const { page, lines } = await open(browser, base, "fixed_scene.html?arg=--freeze");
@@ -166,32 +195,35 @@ const cases = {
   },
 
   async "walks-and-jumps"(browser, base) {
-    const { page, lines } = await open(browser, base, "gravelorn.html");
-    const jump = /^Player:88: \(x=(-?[\d.e+-]+), y=(-?[\d.e+-]+)\)$/;
-    // Held, SPACE jumps as soon as the player stands on a planet after its first fall.
-    const jumpOnce = async () => {
-      const before = lines.filter((l) => jump.test(l)).length;
-      await page.keyboard.down("Space");
-      const start = Date.now();
-      while (lines.filter((l) => jump.test(l)).length === before) {
-        check(Date.now() - start < 20000, `no jump trace line; the console had:\n${lines.join("\n")}`);
-        await sleep(50);
-      }
-      await page.keyboard.up("Space");
-      const m = jump.exec(lines.filter((l) => jump.test(l))[before]);
-      return Math.atan2(Number(m[2]), Number(m[1]));
+    // The fixed scene's player lands on a planet; it traces the direction of the planet's pull
+    // while it stands there, and the game's jump traces the jump's vector.
+    const { page, lines } = await open(browser, base, "fixed_scene.html");
+    const standing = /standing (\S+)$/;
+    await lines.waitFor(standing, 30000);
+    const angles = () => lines.filter((l) => standing.test(l)).map((l) => Number(standing.exec(l)[1]));
+    // How far the pull turns in a second with the key held (null: none).
+    const turn = async (key) => {
+      const from = angles().length;
+      if (key) await page.keyboard.down(key);
+      await sleep(1000);
+      if (key) await page.keyboard.up(key);
+      const a = angles().slice(from);
+      check(a.length >= 3, `the player left the ground; the console had:\n${lines.join("\n")}`);
+      let sum = 0;
+      for (let i = 1; i < a.length; ++i) sum += Math.atan2(Math.sin(a[i] - a[i - 1]), Math.cos(a[i] - a[i - 1]));
+      return sum;
     };
-    const first = await jumpOnce();
-    await sleep(2500);  // the jump lands
-    const still = await jumpOnce();
-    await sleep(2500);
-    await page.keyboard.down("KeyD");
-    await sleep(1500);
-    await page.keyboard.up("KeyD");
-    const walked = await jumpOnce();
-    const turn = (a, b) => Math.abs(Math.atan2(Math.sin(a - b), Math.cos(a - b)));
-    console.log(`gravity turned ${turn(first, still).toFixed(3)} rad standing, ${turn(still, walked).toFixed(3)} rad walking`);
-    check(turn(still, walked) > turn(first, still) + 0.1, "walking with D did not move the player along the planet");
+    const still = await turn(null);
+    const d = await turn("KeyD");
+    const q = await turn("KeyQ");
+    console.log(`turned ${still.toFixed(3)} rad standing, ${d.toFixed(3)} with D, ${q.toFixed(3)} with Q`);
+    check(Math.sign(d - still) === -Math.sign(q - still), "D and Q do not walk in opposite directions");
+    check(Math.abs(d - still) > 0.05 && Math.abs(q - still) > 0.05, "D or Q does not walk");
+
+    const jump = /^Player:88: \{ x: \S+ y: \S+ \}$/;
+    await page.keyboard.down("Space");
+    await lines.waitFor(jump, 10000);
+    await page.keyboard.up("Space");
   },
 
   async "frame-rate"(browser, base) {
@@ -211,26 +243,19 @@ const cases = {
     check(fps >= 55, `${fps.toFixed(1)} frames a second, fewer than 55`);
   },
 
-  async resizes(browser, base) {
+  async resizes(browser, base, work) {
     const { page, lines } = await open(browser, base, "fixed_scene.html");
     await lines.waitFor(/stage 640 x 480$/, 30000);
     await page.setViewport({ width: 800, height: 520 });
     await lines.waitFor(/stage 800 x 520$/, 10000);
     const size = await page.$eval("#canvas", (c) => [c.width, c.height]);
     check(size[0] === 800 && size[1] === 520, `the canvas is ${size[0]} x ${size[1]}, not 800 x 520`);
-    // The picture fills the new size: the black-hole pass draws the whole window, not a corner.
-    await sleep(300);
-    const corner = await page.$eval("#canvas", (c) => {
-      const probe = document.createElement("canvas");
-      probe.width = c.width;
-      probe.height = c.height;
-      const g = probe.getContext("2d");
-      g.drawImage(c, 0, 0);
-      const colours = new Set();
-      for (let y = 280; y < 520; y += 20) for (let x = 660; x < 800; x += 20) colours.add(g.getImageData(x, y, 1, 1).data.join(","));
-      return colours.size;
-    });
-    check(corner >= 2, `the part of the page beyond 640 x 480 shows ${corner} colour(s): the frame does not fill it`);
+    // The picture fills the new size, beyond the first window's 640 x 480 too.
+    await sleep(500);
+    const shot = path.join(work, "resized.png");
+    await page.screenshot({ path: shot });
+    const colours = await countColours(browser, shot, { x: 640, y: 0, width: 160, height: 520 });
+    check(colours >= 16, `the part of the page beyond 640 x 480 shows ${colours} colour(s): the frame does not fill it`);
   },
 
   async "fatal-message"(browser, base) {

@@ -1,18 +1,22 @@
 // The real game on one fixed level, the same natively and in the page: the random generator is a
 // seeded one of our own (the C libraries' rand differ), and no frame time reaches the game, so
-// that only the count of updates moves it. With --freeze it stops updating after 90 updates and
-// traces "scene fixed", so that the picture stays the same from then on. Every 120 drawn frames
-// it traces "frames 120 in <ms> ms" and "frame cpu <ms> ms", the median time from the start of a
-// frame's enterFrame to the end of its drawing (an empty GL view on top of the display list
-// takes the time), and on every resize of the stage "stage <w> x <h>".
+// that only the count of updates moves it (the wall clock stands still for the black hole). With --freeze it
+// stops updating after 90 updates and traces "scene fixed", so that the picture stays the same from then on.
+// Every 120 drawn frames it traces "frames 120 in <ms> ms" and "frame cpu <ms> ms", the median time from the
+// start of a frame's enterFrame to the end of its drawing (an empty GL view on top of the display list takes
+// the time), and on every resize of the stage "stage <w> x <h>". While the player stands on a planet, every
+// 10th update traces "standing <angle>": the direction of the planet's pull in radians, which walking turns.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Kes.h"
+#include "game/entities/Player.h"
+#include "game/scenes/GameScene.h"
 #include "platform/app/Lib.h"
 #include "platform/display/OpenGLView.h"
 #include "platform/display/Stage.h"
@@ -49,6 +53,7 @@ public:
         if (freeze_ && updates_ >= kFixedAfter) return;
         Main::update();
         if (++updates_ == kFixedAfter && freeze_) KES_TRACE("scene fixed");
+        if (updates_ % 10 == 0) traceStanding();
     }
     void render() override {
         Main::render();
@@ -73,6 +78,18 @@ public:
     }
 
 private:
+    // The pull of the planet underfoot points from the player to it: its direction turns as the
+    // player walks round.
+    static void traceStanding() {
+        auto scene = std::dynamic_pointer_cast<scenes::GameScene>(kestrune::Kes::get_scene());
+        if (!scene || !scene->player) return;
+        physics::UserData& data = scene->player->body->get_userData();
+        const bool* onGround = data.getIf<bool>("onGround");
+        const physics::Vec2* gravity = data.getIf<physics::Vec2>("gravity");
+        if (!onGround || !*onGround || !gravity) return;
+        KES_TRACE("standing " + platform::floatToString(std::atan2(gravity->y, gravity->x)));
+    }
+
     static double msSince(std::chrono::steady_clock::time_point t) {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
     }
@@ -92,8 +109,10 @@ void registerGameClasses() {
     auto& main = platform::ClassRegistry::instance().add<FixedScene>("Main");
     main.staticMembers = {"main"};
     main.staticCalls["main"] = &FixedScene::main;
+    // The black hole's orbit follows the wall clock: it stands still at one place.
+    platform::Lib::setWallSource([] { return 0.0; });
     // A 32-bit linear congruential generator: the same draws on every system.
-    platform::GeneralRandom::setSource([state = uint32_t{20261231}]() mutable {
+    platform::GeneralRandom::setSource([state = uint32_t{2027}]() mutable {
         state = state * 1664525u + 1013904223u;
         return state;
     });

@@ -2,16 +2,20 @@
 
 #include "platform/os/Native.h"
 
-namespace platform::os {
+namespace {
 
 // The page shows the message over the game (web/shell.html, Module.showFatalError); a page
 // without that function has only its console, which standard error already reached.
-void showErrorBox(const std::string& message) {
-    // clang-format off
-    EM_ASM({
-        if (typeof Module.showFatalError === "function") Module.showFatalError(UTF8ToString($0));
-    }, message.c_str());
-    // clang-format on
-}
+// clang-format off
+EM_JS(void, kestruneShowFatalError, (const char* message), {
+    if (typeof Module.showFatalError === "function") Module.showFatalError(UTF8ToString(message));
+});
+// clang-format on
+
+}  // namespace
+
+namespace platform::os {
+
+void showErrorBox(const std::string& message) { kestruneShowFatalError(message.c_str()); }
 
 }  // namespace platform::os
