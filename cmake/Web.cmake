@@ -16,7 +16,8 @@ set(KESTRUNE_WEB_PAGE_OPTIONS
   "--shell-file=${PROJECT_SOURCE_DIR}/web/shell.html")
 # Programs for node (tests, the manifest writer): the host's files as they are, and main's
 # result as the exit status.
-set(KESTRUNE_WEB_NODE_OPTIONS -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+set(KESTRUNE_WEB_NODE_OPTIONS -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+  "--pre-js=${PROJECT_SOURCE_DIR}/web/node-env.js")
 # The test suites run through env(1) with their variables, then node.
 set(KESTRUNE_TEST_RUNNER ${KESTRUNE_NODE} --no-experimental-fetch)
 
@@ -35,6 +36,7 @@ function(_kestrune_web_programs dir)
     get_target_property(page ${target} KESTRUNE_WEB_PAGE)
     if(type STREQUAL "EXECUTABLE" AND NOT page)
       target_link_options(${target} PRIVATE ${KESTRUNE_WEB_NODE_OPTIONS})
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/node-env.js)
     endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)

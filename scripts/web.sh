@@ -13,7 +13,10 @@ what=${1:-build}
 shift || true
 
 # The browser and the tools of the page's tests; the recipe installs emscripten and node itself.
-scripts/deps.sh nodejs npm chromium imagemagick xdotool
+# npm comes with some builds of node (NodeSource's) and is a package of its own in Debian's.
+web_packages=(nodejs chromium imagemagick xdotool)
+command -v npm >/dev/null || web_packages+=(npm)
+scripts/deps.sh "${web_packages[@]}"
 KESTRUNE_JOBS=${KESTRUNE_JOBS:-$(nproc)} scripts/cross/build-deps.sh web
 
 # puppeteer-core, as the lockfile pins it, in a folder of the build; installed again only when

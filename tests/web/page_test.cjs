@@ -258,6 +258,19 @@ const cases = {
     check(colours >= 16, `the part of the page beyond 640 x 480 shows ${colours} colour(s): the frame does not fill it`);
   },
 
+  // Not a test: bench/web_frame_cpu.sh reads the figure it prints.
+  async "frame-cpu"(browser, base) {
+    const { lines } = await open(browser, base, "fixed_scene.html");
+    const cpu = /frame cpu ([\d.e+-]+) ms$/;
+    const start = Date.now();
+    while (lines.filter((l) => cpu.test(l)).length < 4) {
+      check(Date.now() - start < 60000, `too few frames; the console had:\n${lines.join("\n")}`);
+      await sleep(200);
+    }
+    const figures = lines.filter((l) => cpu.test(l)).slice(1).map((l) => Number(cpu.exec(l)[1])).sort((a, b) => a - b);
+    console.log(`page frame cpu ${figures[Math.floor(figures.length / 2)]} ms`);
+  },
+
   async "fatal-message"(browser, base) {
     const { page, lines } = await open(browser, base, "gravelorn_missing_picture.html");
     const error = await lines.waitFor(/^Error: /, 30000);

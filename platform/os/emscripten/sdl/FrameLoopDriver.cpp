@@ -17,7 +17,7 @@ void endLoop() { emscripten_cancel_main_loop(); }
 void onAnimationFrame(void* arg) {
     auto& loop = *static_cast<FrameDriven*>(arg);
     try {
-        if (!loop.finished()) loop.step();
+        if (!loop.finished()) loop.stepAtDisplayFrame();
         if (loop.finished()) endLoop();
     } catch (const std::exception& e) {
         endLoop();
