@@ -77,9 +77,9 @@ function recordConsole(page) {
     const found = lines.find((l) => re.test(l));
     if (found) return Promise.resolve(found);
     return new Promise((resolve, reject) => {
-      const w = { re, resolve };
+      const w = { re, resolve: (line) => { clearTimeout(timer); resolve(line); } };
       waiters.push(w);
-      setTimeout(() => {
+      const timer = setTimeout(() => {
         const i = waiters.indexOf(w);
         if (i >= 0) waiters.splice(i, 1);
         reject(new Error(`no console line like ${re} within ${ms} ms; the console had:\n${lines.join("\n")}`));
@@ -304,7 +304,7 @@ async function main() {
   }
 }
 
-main().catch((e) => {
+main().then(() => process.exit(0), (e) => {
   console.error(`FAILED: ${e.stack || e}`);
   process.exit(1);
 });

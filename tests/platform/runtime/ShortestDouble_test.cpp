@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -43,9 +44,6 @@ TEST(ShortestDouble, FormsOfTheLibrarysShortestText) {
 // bit patterns cover every exponent, short decimals the values people write, and the powers of two
 // the one place where the decimal nearest to the value can miss it.
 TEST(ShortestDouble, AgreesWithTheLibrarysToCharsOverManyValues) {
-#ifndef __cpp_lib_to_chars
-    GTEST_SKIP() << "this C++ library has no floating-point to_chars to compare with";
-#else
     std::vector<double> values;
     std::mt19937_64 random(20261231);
     for (int i = 0; i < 150000; ++i) {
@@ -70,13 +68,18 @@ TEST(ShortestDouble, AgreesWithTheLibrarysToCharsOverManyValues) {
 
     int mismatches = 0;
     for (const double v : values) {
+        const std::string got = fallback(v);
+#ifdef __cpp_lib_to_chars
         char buf[64];
         const std::string expected(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-        const std::string got = fallback(v);
+#else
+        // Without the library's own to compare with (emscripten's), the text must at least read
+        // back as the value.
+        const std::string expected = std::strtod(got.c_str(), nullptr) == v ? got : "a text that reads back";
+#endif
         if (got != expected && ++mismatches <= 10) ADD_FAILURE() << expected << " became " << got;
     }
     EXPECT_EQ(mismatches, 0) << "of " << values.size();
-#endif
 }
 
 }  // namespace
