@@ -11,7 +11,9 @@ cross_cxx=em++
 cross_ar=emar
 cross_ranlib=emranlib
 cross_strip=true
-cross_cflags="-O2 -g0"
+# The optimisation level comes with CMake's Release flags and, for the autotools, with the flags
+# below: emcc optimises again at every link, and the configure checks link hundreds of programs.
+cross_cflags="-g0"
 cross_meson_system=emscripten
 cross_meson_cpu_family=wasm32
 cross_meson_cpu=wasm32
@@ -28,10 +30,12 @@ for v in INT16_SIZE:2 UINT16_SIZE:2 U_INT16_SIZE:2 INT32_SIZE:4 UINT32_SIZE:4 U_
 done
 
 pixman_meson_flags=(-Dmmx=disabled -Dsse2=disabled -Dssse3=disabled -Dtimers=false -Dgnuplot=false)
-# Cairo: image surfaces, no threads; the configure script cannot run a test program here.
-cairo_configure_flags=(--enable-pthread=no ax_cv_c_float_words_bigendian=no)
+# Cairo: image surfaces (the engine draws into them) and PNG, no threads; the configure script
+# cannot run a test program here. Its checks link unoptimised; the library is built with -O2.
 # Without threads Cairo has no mutex to use: it is told to do without.
-cairo_cflags="-DCAIRO_NO_MUTEX=1"
+cairo_configure_flags=(--enable-pthread=no --enable-ps=no --enable-pdf=no --enable-svg=no
+  --enable-script=no ax_cv_c_float_words_bigendian=no "CFLAGS=-g0 -O2 -DCAIRO_NO_MUTEX=1"
+  "LDFLAGS=-L$prefix/lib -O0")
 sdl2_cmake_flags=(-DSDL_THREADS=OFF -DSDL_PTHREADS=OFF)
 googletest_cmake_flags=(-Dgtest_disable_pthreads=ON)
 
@@ -50,7 +54,7 @@ build_zlib() {
     done
   fi
   [ -f "$src/zlib.h" ] || { cat "$work/zlib-fetch.log" >&2; return 1; }
-  (cd "$src" && CHOST="" CFLAGS="$cross_cflags" emconfigure ./configure --static --prefix="$prefix") \
+  (cd "$src" && CHOST="" CFLAGS="$cross_cflags -O2" emconfigure ./configure --static --prefix="$prefix") \
     >"$work/zlib.log" 2>&1
   emmake make -C "$src" -j "$jobs" libz.a >>"$work/zlib.log" 2>&1
   emmake make -C "$src" install >>"$work/zlib.log" 2>&1
