@@ -19,15 +19,20 @@ namespace {
 
 GLWindow::GLWindow() = default;
 
-GLWindow::~GLWindow() {
+GLWindow::~GLWindow() { close(); }
+
+void GLWindow::close() {
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
         renderer_.reset();
         SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
         OpenGLView::setSupported(false);
     }
     if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
     if (sdlStarted_) SDL_Quit();
+    sdlStarted_ = false;
 }
 
 void GLWindow::startSdl() {
