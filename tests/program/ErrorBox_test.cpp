@@ -19,7 +19,8 @@ namespace {
 
 // A shell command line with xdotool and its own time limit (sh: the box's size is read first).
 int shell(const std::string& command) {
-    return std::system(("env -u LD_PRELOAD ASAN_OPTIONS=detect_leaks=0 timeout 10 sh -c '" + command + "'").c_str());
+    return std::system(
+        ("env -u LD_PRELOAD ASAN_OPTIONS=detect_leaks=0 timeout 10 sh -c '" + command + "'").c_str());
 }
 
 TEST(ErrorBox, ClosingTheBoxEndsTheProgramWithMinusOneWhicheverWayItIsClosed) {
@@ -38,9 +39,10 @@ TEST(ErrorBox, ClosingTheBoxEndsTheProgramWithMinusOneWhicheverWayItIsClosed) {
          [](XClient&, unsigned long box) {
              const std::string id = std::to_string(box);
              // The button sits centred along the bottom edge.
-             ASSERT_EQ(shell("eval $(xdotool getwindowgeometry --shell " + id + "); xdotool mousemove --window " +
-                             id + " $((WIDTH / 2)) $((HEIGHT - 28)) click 1"),
-                       0);
+             ASSERT_EQ(
+                 shell("eval $(xdotool getwindowgeometry --shell " + id + "); xdotool mousemove --window " +
+                       id + " $((WIDTH / 2)) $((HEIGHT - 28)) click 1"),
+                 0);
          }},
         {"Return pressed",
          [](XClient&, unsigned long box) {
@@ -72,7 +74,8 @@ TEST(ErrorBox, ClosingTheBoxEndsTheProgramWithMinusOneWhicheverWayItIsClosed) {
         EXPECT_NE(p.err().find("Error: Backdrop asset not found: \"graphics/bg1.png\""), std::string::npos)
             << p.err();
         EXPECT_EQ(p.err().find("X connection"), std::string::npos) << p.err();
-        EXPECT_TRUE(waitUntil([&] { return x.findAnyWindow("Error") == 0; }, 3s)) << "the box outlived the program";
+        EXPECT_TRUE(waitUntil([&] { return x.findAnyWindow("Error") == 0; }, 3s))
+            << "the box outlived the program";
     }
     fs::remove_all(copy);
 }
