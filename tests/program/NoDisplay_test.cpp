@@ -31,7 +31,9 @@ TEST(NoDisplay, StartUpWithoutADisplayEndsAtOnceWithTheReasonAndMinusOne) {
     const std::string absent = absentDisplay();
     const Case cases[] = {
         {"DISPLAY unset", {{"DISPLAY", std::nullopt}}, "(DISPLAY is not set)"},
-        {"DISPLAY names no server", {{"DISPLAY", absent}}, "(DISPLAY is \"" + absent + "\", which cannot be opened)"},
+        {"DISPLAY names no server",
+         {{"DISPLAY", absent}},
+         "(DISPLAY is \"" + absent + "\", which cannot be opened)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -41,15 +43,15 @@ TEST(NoDisplay, StartUpWithoutADisplayEndsAtOnceWithTheReasonAndMinusOne) {
         auto status = p.waitForExit(20s);
         ASSERT_TRUE(status.has_value()) << "the game kept running without a display";
         EXPECT_EQ(*status, 255) << p.err();
-        EXPECT_NE(p.err().find("Error: No display to show the window on " + c.reason),
-                  std::string::npos)
+        EXPECT_NE(p.err().find("Error: No display to show the window on " + c.reason), std::string::npos)
             << p.err();
     }
 }
 
 TEST(NoDisplay, TheOffscreenDriverAskedForByNameStillRuns) {
-    Process p(requiredPath("KESTRUNE_TRACES_FRAME_RATE"),
-              {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "offscreen"}});
+    Process p(
+        requiredPath("KESTRUNE_TRACES_FRAME_RATE"),
+        {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "offscreen"}});
     auto status = p.waitForExit(30s);
     ASSERT_TRUE(status.has_value()) << "the program kept running";
     EXPECT_EQ(*status, 0) << p.err();
