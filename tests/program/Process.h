@@ -12,7 +12,8 @@
 
 class Process {
 public:
-    Process(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env = {});
+    Process(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env = {},
+            const std::vector<std::string>& args = {});
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
