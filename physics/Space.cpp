@@ -43,7 +43,12 @@ bool touchingAtEnd(b2Contact& contact, const b2Transform& xfA, const b2Transform
     b2Distance(&output, &cache, &input);
     if (output.distance > b2_linearSlop) return false;
     normal = output.pointB - output.pointA;
-    if (normal.Normalize() < b2_epsilon) normal = b2Mul(xfA.q, b2Vec2(1.0f, 0.0f));
+    if (normal.Normalize() < b2_epsilon) {
+        // Apart by less than float can tell: the normal of the contact that the step solved.
+        b2WorldManifold solved;
+        contact.GetWorldManifold(&solved);
+        normal = solved.normal;
+    }
     point = 0.5f * (output.pointA + output.pointB);
     return true;
 }

@@ -162,13 +162,21 @@ TEST(Space, ABallAtRestOnASpinningDiscTouchesItInEveryStep) {
                 space.step(h, 20, 20);
                 pull();
             }
-            int apart = 0;
+            int apart = 0, misplaced = 0;
             for (int i = 0; i < 600; ++i) {
                 space.step(h, 20, 20);
                 if (ball->get_arbiters().empty()) ++apart;
+                for (const Arbiter& a : ball->get_arbiters()) {
+                    // The normal points from one body to the other; the point is on the surface.
+                    const Vec2 out = ball->get_position().sub(planet->get_position()).unit();
+                    const double along = a.get_normal().dot(out) * (a.get_body1() == planet.get() ? 1 : -1);
+                    const double at = a.get_contactPoint().sub(planet->get_position()).get_length();
+                    if (std::abs(along - 1) > 1e-3 || std::abs(at - radius) > 0.5) ++misplaced;
+                }
                 pull();
             }
             EXPECT_EQ(apart, 0);
+            EXPECT_EQ(misplaced, 0);
             Vec2 w1, w2;
             EXPECT_NEAR(Geom::distanceBody(*ball, *planet, w1, w2), 0, 0.3);  // still on the surface
         }
