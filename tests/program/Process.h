@@ -14,7 +14,7 @@
 class Process {
 public:
     using Env = std::vector<std::pair<std::string, std::optional<std::string>>>;
-    Process(const std::string& path, const Env& env = {});
+    Process(const std::string& path, const Env& env = {}, const std::vector<std::string>& args = {});
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
