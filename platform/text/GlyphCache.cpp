@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "platform/text/PairKerning.h"
+
 namespace platform {
 
 namespace {
@@ -197,6 +199,16 @@ std::shared_ptr<const Glyph> GlyphCache::glyph(const std::shared_ptr<Font>& font
     s.glyphs.emplace(key, g);
     s.bytes += g->coverage.size();
     return g;
+}
+
+int32_t GlyphCache::kerning(const std::shared_ptr<Font>& font, int32_t px, uint32_t left, uint32_t right) {
+    if (!font || !font->hasFace() || px <= 0) return 0;
+    FT_Face face = font->face();
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) return 0;
+    const PairKerning& k = font->kerning();
+    if (k.empty()) return 0;
+    int64_t units = k.units(FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right));
+    return int32_t(std::lround(double(units) * std::min(px, kMaxPixelSize) / face->units_per_EM));
 }
 
 void GlyphCache::clear() {

@@ -44,6 +44,11 @@ public:
     static std::shared_ptr<const Glyph> glyph(const std::shared_ptr<Font>& font, int32_t pixelSize,
                                               uint32_t codepoint, bool bold = false, bool italic = false);
 
+    // The whole pixels the pair's kerning changes the left one's advance by at the size (0 for
+    // a face that is not scalable).
+    static int32_t kerning(const std::shared_ptr<Font>& font, int32_t pixelSize, uint32_t left,
+                           uint32_t right);
+
     static void clear();
 };
 
