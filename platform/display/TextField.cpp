@@ -336,12 +336,12 @@ void TextField::redraw() {
         for (int32_t y = r.y0; y < r.y1; ++y) {
             uint32_t* row = px + size_t(y - area.y0) * size_t(stride);
             for (int32_t x = r.x0; x < r.x1; ++x) {
-                uint32_t cover =
-                    ink.glyph ? ink.glyph->coverage[size_t(y - ink.y) * size_t(ink.w) + size_t(x - ink.x)]
-                              : 255u;
+                const size_t at = size_t(y - ink.y) * size_t(ink.w) + size_t(x - ink.x);
+                uint32_t cover = ink.glyph ? ink.glyph->coverage[at] : 255u;
                 if (cover == 0) continue;
                 uint32_t& d = row[x - area.x0];
-                d = BitmapData::blendOver(d, (cover << 24) | ink.color);
+                const bool colored = ink.glyph && !ink.glyph->color.empty();
+                d = BitmapData::blendOver(d, colored ? ink.glyph->color[at] : (cover << 24) | ink.color);
             }
         }
     }

@@ -2,6 +2,8 @@
 // Glyph pictures and metrics of a font at a whole-pixel size, made with FreeType and kept for
 // reuse. Metrics are whole pixels, so text laid out with them measures in whole pixels. The
 // cache holds the fonts it has pictures of and forgets everything when it grows too large.
+// A colour font made of bitmaps only (colour emoji) has its pictures in a few fixed sizes: its
+// glyphs and metrics are scaled from the nearest one to the size asked for.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,6 +26,9 @@ struct Glyph {
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint8_t> coverage;
+    // A colour glyph's own pixels (straight 0xAARRGGBB, alpha = coverage), drawn instead of the
+    // text colour; empty for the others.
+    std::vector<uint32_t> color;
 };
 
 class GlyphCache {

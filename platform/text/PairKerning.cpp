@@ -28,7 +28,10 @@ int64_t coverageIndex(const Reader& r, uint64_t at, uint32_t glyph) {
         while (lo < hi) {
             uint32_t mid = (lo + hi) / 2, g = r.u16(at + 4 + 2 * uint64_t(mid));
             if (g == glyph) return mid;
-            if (g < glyph) lo = mid + 1; else hi = mid;
+            if (g < glyph)
+                lo = mid + 1;
+            else
+                hi = mid;
         }
     } else if (format == 2) {
         uint32_t lo = 0, hi = count;
@@ -155,7 +158,10 @@ int32_t PairKerning::subtableUnits(uint32_t at, uint32_t left, uint32_t right, b
                 applied = true;
                 return xAdvance(r, rec + 2, format1);
             }
-            if (g < right) lo = mid + 1; else hi = mid;
+            if (g < right)
+                lo = mid + 1;
+            else
+                hi = mid;
         }
         return 0;
     }

@@ -34,7 +34,8 @@ struct Family {
 inline const std::vector<Family>& families() {
     static const std::vector<Family> list = {
         {"DejaVu Sans", kDejaVu + "DejaVuSans.ttf", kDejaVu + "DejaVuSans-Oblique.ttf"},
-        {"Liberation Sans", kLiberation + "LiberationSans-Regular.ttf", kLiberation + "LiberationSans-Italic.ttf"},
+        {"Liberation Sans", kLiberation + "LiberationSans-Regular.ttf",
+         kLiberation + "LiberationSans-Italic.ttf"},
         {"Noto Sans", kNoto + "NotoSans-Regular.ttf", kNoto + "NotoSans-Italic.ttf"},
         {"FreeSans", kFree + "FreeSans.ttf", kFree + "FreeSansOblique.ttf"},
         {"Cantarell", kCantarell + "Cantarell-Regular.otf", ""},
@@ -88,6 +89,27 @@ public:
         FT_Set_Pixel_Sizes(face_, 0, FT_UInt(px));
         if (FT_Load_Char(face_, codepoint, FT_LOAD_NO_HINTING) != 0) return 0;
         return int32_t((face_->glyph->advance.x + 32) >> 6);
+    }
+
+    // A colour bitmap face's own picture of the character in its first strike: premultiplied
+    // BGRA, with the strike's pixels per em.
+    struct ColorPicture {
+        int width = 0, height = 0, ppem = 0;
+        std::vector<uint8_t> bgra;
+    };
+    ColorPicture colorPicture(uint32_t codepoint) const {
+        ColorPicture p;
+        if (face_->num_fixed_sizes < 1 || FT_Select_Size(face_, 0) != 0) return p;
+        if (FT_Load_Char(face_, codepoint, FT_LOAD_COLOR) != 0) return p;
+        const FT_Bitmap& bm = face_->glyph->bitmap;
+        if (bm.pixel_mode != FT_PIXEL_MODE_BGRA) return p;
+        p.width = int(bm.width);
+        p.height = int(bm.rows);
+        p.ppem = face_->size->metrics.y_ppem;
+        for (unsigned y = 0; y < bm.rows; ++y)
+            p.bgra.insert(p.bgra.end(), bm.buffer + std::ptrdiff_t(y) * bm.pitch,
+                          bm.buffer + std::ptrdiff_t(y) * bm.pitch + 4 * bm.width);
+        return p;
     }
 
 private:

@@ -1,5 +1,7 @@
 // Text fields with Debian's real fonts, compared with FreeType's own pictures and metrics and
 // with HarfBuzz's hb-shape for kerning.
+#include "support/SystemFonts.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,7 +19,6 @@
 #include "platform/text/GlyphCache.h"
 #include "platform/text/PairKerning.h"
 #include "support/PixelFont.h"
-#include "support/SystemFonts.h"
 
 using platform::FontRegistry;
 using platform::GlyphCache;
@@ -137,15 +138,16 @@ TEST_F(SystemFontsTest, AFieldSizedToItsTextHoldsAllOfItsInk) {
             int px;
             bool italic;
         };
-        for (const Case& c : {Case{"ÅÉÎ", 48, false}, Case{"Й", 48, false}, Case{"f", 40, true},
-                              Case{"Åa\ng f", 40, true}}) {
+        for (const Case& c :
+             {Case{"ÅÉÎ", 48, false}, Case{"Й", 48, false}, Case{"f", 40, true}, Case{"Åa\ng f", 40, true}}) {
             SCOPED_TRACE(c.text);
             auto f = autoSized(c.text, TextFormat(family.name, c.px, 0xFFFFFF, false, c.italic));
             uint64_t expected = 0;
             if (c.italic && family.italic.empty()) {  // slanted by us: our own glyph pictures
                 for (uint32_t cp : codepoints(c.text)) {
                     if (cp == '\n') continue;
-                    for (uint8_t v : GlyphCache::glyph(FontRegistry::find(family.name), c.px, cp, false, true)->coverage)
+                    for (uint8_t v :
+                         GlyphCache::glyph(FontRegistry::find(family.name), c.px, cp, false, true)->coverage)
                         expected += v;
                 }
             } else {
@@ -174,8 +176,9 @@ TEST_F(SystemFontsTest, InkBeyondTheLineMetricsDoesNotChangeTheLineSpacing) {
 // minus its advance without, in font units, with the glyph ids.
 std::vector<std::array<int32_t, 2>> hbKerning(const std::string& font, const std::string& text) {
     auto shape = [&](const char* features) {
-        std::string cmd = "timeout 20 hb-shape --no-glyph-names --no-clusters --features=" +
-                          std::string(features) + " '" + font + "' '" + text + "'";
+        std::string cmd =
+            "timeout 20 hb-shape --no-glyph-names --no-clusters --features=" + std::string(features) + " '" +
+            font + "' '" + text + "'";
         std::vector<std::array<int32_t, 2>> glyphs;  // id, advance
         FILE* p = popen(cmd.c_str(), "r");
         if (!p) return glyphs;
@@ -206,7 +209,8 @@ TEST_F(SystemFontsTest, PairKerningMatchesHarfBuzzInEveryFamily) {
     const std::string text = "AVATAR To Wa Yo LT r. F, P. Tj AW";
     for (const sf::Family& family : sf::families()) {
         SCOPED_TRACE(family.name);
-        const bool kernsLatin = family.name != std::string("FreeSans") && family.name != std::string("Cantarell");
+        const bool kernsLatin =
+            family.name != std::string("FreeSans") && family.name != std::string("Cantarell");
         auto reference = hbKerning(family.regular, text);
         ASSERT_EQ(reference.size(), codepoints(text).size()) << "hb-shape (libharfbuzz-bin) gave no glyphs";
         auto font = sf::registerFile(family.regular);
@@ -214,7 +218,8 @@ TEST_F(SystemFontsTest, PairKerningMatchesHarfBuzzInEveryFamily) {
         int kernedPairs = 0;
         for (size_t i = 0; i + 1 < reference.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(kerning.units(uint32_t(reference[i][0]), uint32_t(reference[i + 1][0])), reference[i][1]);
+            EXPECT_EQ(kerning.units(uint32_t(reference[i][0]), uint32_t(reference[i + 1][0])),
+                      reference[i][1]);
             kernedPairs += reference[i][1] != 0;
         }
         EXPECT_EQ(kernedPairs > 3, kernsLatin);
@@ -237,6 +242,53 @@ TEST_F(SystemFontsTest, PairKerningMatchesHarfBuzzInEveryFamily) {
     }
 }
 
+// Noto Color Emoji has pictures of 109 px per em only: at 32 px a glyph is its picture scaled
+// by 32/109, in its own colours, within its line.
+TEST_F(SystemFontsTest, AColourBitmapFontDrawsItsColoursScaledToTheSize) {
+    auto font = sf::registerFile(sf::kEmoji);
+    const int px = 32;
+    const uint32_t smile = 0x1F600;
+    sf::Face face(sf::kEmoji);
+    const sf::Face::ColorPicture source = face.colorPicture(smile);
+    ASSERT_GT(source.width, 0);
+    const double scale = double(px) / source.ppem;
+    // Premultiplied totals of the source picture: alpha, red, green, blue.
+    double src[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < source.bgra.size(); i += 4) {
+        src[0] += source.bgra[i + 3];
+        src[1] += source.bgra[i + 2];
+        src[2] += source.bgra[i + 1];
+        src[3] += source.bgra[i];
+    }
+
+    auto f = autoSized("\xF0\x9F\x98\x80", TextFormat(font->fontName, px, 0xFFFFFF));
+    const platform::TextLine& line = f->layout().lines[0];
+    EXPECT_LE(f->get_textHeight(), line.ascent + line.descent);
+    EXPECT_LE(line.ascent + line.descent, int(std::ceil(px * 1.3)));  // a line of the size, not of 109 px
+    platform::BitmapData b(int32_t(f->get_width()), int32_t(f->get_height()), true, 0);
+    b.draw(*f);
+    double drawn[4] = {0, 0, 0, 0};
+    int32_t inkTop = INT32_MAX, inkBottom = INT32_MIN;
+    for (int32_t y = 0; y < b.get_height(); ++y) {
+        for (int32_t x = 0; x < b.get_width(); ++x) {
+            uint32_t p = b.getPixel32(x, y);
+            double a = p >> 24;
+            if (a > 0) {
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y);
+            }
+            drawn[0] += a;
+            for (int c = 1; c < 4; ++c) drawn[c] += a / 255 * ((p >> (24 - 8 * c)) & 0xFF);
+        }
+    }
+    EXPECT_GE(inkTop, line.y);
+    EXPECT_LT(inkBottom, line.y + line.ascent + line.descent);
+    // The scaled picture covers the source's area times the scale squared, in the same colours.
+    EXPECT_NEAR(drawn[0], src[0] * scale * scale, src[0] * scale * scale * 0.03);
+    for (int c = 1; c < 4; ++c) EXPECT_NEAR(drawn[c] / drawn[0] * 255, src[c] / src[0] * 255, 4.0) << c;
+    EXPECT_GT(drawn[1] - drawn[3], drawn[0] / 4);  // yellow: far more red than blue, not grey
+}
+
 // The pixel font: space advance 3 at 8 px, so the stops are every 24 px without tab stops.
 TEST_F(SystemFontsTest, TabsMoveThePenToTheNextStop) {
     testing_support::registerPixelFont();
@@ -247,9 +299,9 @@ TEST_F(SystemFontsTest, TabsMoveThePenToTheNextStop) {
     };
     const Case cases[] = {
         {"H\tH\tH", {}, {24, 48}},
-        {"HHHHHHHH\tH", {}, {48}},  // 32 px of text: the next stop is at 48
+        {"HHHHHHHH\tH", {}, {48}},               // 32 px of text: the next stop is at 48
         {"H\tH\tH\tH", {10, 30}, {10, 30, 54}},  // past the last stop, every 24 px from it
-        {"H\tH", {4}, {28}},                   // a stop the pen has reached is passed
+        {"H\tH", {4}, {28}},                     // a stop the pen has reached is passed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
