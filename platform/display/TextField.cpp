@@ -35,7 +35,10 @@ bool isDeviceFont(const std::string& name) {
 void reportMissing(const std::string& name, const std::shared_ptr<Font>& fallback) {
     static uint64_t generation = 0;
     static std::set<std::string> reported;
-    if (generation != FontRegistry::generation()) {
+    // Names made up at run time must not grow the set without bound: past a few hundred it
+    // starts again, and a name may be named again.
+    constexpr size_t kMaxReported = 256;
+    if (generation != FontRegistry::generation() || reported.size() >= kMaxReported) {
         generation = FontRegistry::generation();
         reported.clear();
     }
