@@ -274,7 +274,8 @@ int32_t GlyphCache::kerning(const std::shared_ptr<Font>& font, int32_t px, uint3
     if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) return 0;
     const PairKerning& k = font->kerning();
     if (k.empty()) return 0;
-    int64_t units = k.units(FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right));
+    int64_t units = k.units(FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
+                            PairKerning::scriptOf(left, right));
     return int32_t(std::lround(double(units) * std::min(px, kMaxPixelSize) / face->units_per_EM));
 }
 

@@ -6,6 +6,7 @@
 #include FT_TRUETYPE_TAGS_H
 
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -90,6 +91,36 @@ constexpr uint32_t kExtension = 9;
 
 }  // namespace
 
+PairKerning::Script PairKerning::scriptOf(uint32_t left, uint32_t right) {
+    auto of = [](uint32_t c) -> std::optional<Script> {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 0xAA || c == 0xBA ||
+            (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x1E00 && c <= 0x1EFF) ||
+            (c >= 0xFB00 && c <= 0xFB06)) {
+            return Script::LATIN;
+        }
+        if ((c >= 0x370 && c <= 0x3FF && c != 0x37E && c != 0x387) || (c >= 0x1F00 && c <= 0x1FFF))
+            return Script::GREEK;
+        if ((c >= 0x400 && c <= 0x52F) || (c >= 0x1C80 && c <= 0x1C8F) || (c >= 0x2DE0 && c <= 0x2DFF) ||
+            (c >= 0xA640 && c <= 0xA69F)) {
+            return Script::CYRILLIC;
+        }
+        if (c >= 0x531 && c <= 0x58A) return Script::ARMENIAN;
+        if ((c >= 0x10A0 && c <= 0x10FF) || (c >= 0x2D00 && c <= 0x2D2F)) return Script::GEORGIAN;
+        if (c >= 0x591 && c <= 0x5FF) return Script::HEBREW;
+        if ((c >= 0x600 && c <= 0x6FF && c != 0x60C && c != 0x61B && c != 0x61F && c != 0x640) ||
+            (c >= 0x750 && c <= 0x77F) || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)) {
+            return Script::ARABIC;
+        }
+        // Below U+0370 the rest (digits, punctuation, symbols, combining marks) belong to no script.
+        if (c < 0x370 || (c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x303F) || c == 0xFEFF)
+            return std::nullopt;
+        return Script::OTHER;
+    };
+    if (auto s = of(right)) return *s;
+    if (auto s = of(left)) return *s;
+    return Script::LATIN;
+}
+
 PairKerning::PairKerning(FT_FaceRec_* face) : face_(face) {
     if (!face || !FT_IS_SFNT(face)) return;
     FT_ULong length = 0;
@@ -99,23 +130,65 @@ PairKerning::PairKerning(FT_FaceRec_* face) : face_(face) {
         gpos_.resize(length);
         if (FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, gpos_.data(), &length) != 0) gpos_.clear();
     }
+    static constexpr uint32_t kTags[kScripts] = {
+        FT_MAKE_TAG('l', 'a', 't', 'n'), FT_MAKE_TAG('g', 'r', 'e', 'k'), FT_MAKE_TAG('c', 'y', 'r', 'l'),
+        FT_MAKE_TAG('a', 'r', 'm', 'n'), FT_MAKE_TAG('g', 'e', 'o', 'r'), FT_MAKE_TAG('h', 'e', 'b', 'r'),
+        FT_MAKE_TAG('a', 'r', 'a', 'b'), FT_MAKE_TAG('D', 'F', 'L', 'T')};
+    bool any = false;
+    for (size_t i = 0; i < kScripts; ++i) {
+        readScript(Script(i), kTags[i]);
+        any = any || !subtables_[i].empty();
+    }
+    if (!any) gpos_.clear();
+    kernTable_ = FT_HAS_KERNING(face);
+}
+
+bool PairKerning::empty() const {
+    if (kernTable_) return false;
+    for (const auto& s : subtables_)
+        if (!s.empty()) return false;
+    return true;
+}
+
+// The "kern" lookups of the script's default language, the way shapers pick a script: the
+// script's own record, else "DFLT", else "latn".
+void PairKerning::readScript(Script script, uint32_t tag) {
     Reader r{gpos_};
-    const uint64_t features = r.u16(6), lookups = r.u16(8);
-    std::vector<uint32_t> kernLookups;
-    if (features && lookups) {
-        const uint32_t featureCount = r.u16(features);
-        for (uint32_t i = 0; i < featureCount; ++i) {
-            uint64_t rec = features + 2 + 6 * uint64_t(i);
-            if (r.u32(rec) != FT_MAKE_TAG('k', 'e', 'r', 'n')) continue;
-            uint64_t table = features + r.u16(rec + 4);
-            uint32_t count = r.u16(table + 2);
-            for (uint32_t k = 0; k < count; ++k) kernLookups.push_back(r.u16(table + 4 + 2 * uint64_t(k)));
+    const uint64_t scripts = r.u16(4), features = r.u16(6), lookups = r.u16(8);
+    if (!scripts || !features || !lookups) return;
+    const uint32_t scriptCount = r.u16(scripts);
+    auto find = [&](uint32_t wanted) -> uint64_t {
+        for (uint32_t i = 0; i < scriptCount; ++i) {
+            uint64_t rec = scripts + 2 + 6 * uint64_t(i);
+            if (r.u32(rec) == wanted) return scripts + r.u16(rec + 4);
         }
+        return 0;
+    };
+    uint64_t table = find(tag);
+    if (!table) table = find(FT_MAKE_TAG('D', 'F', 'L', 'T'));
+    if (!table) table = find(FT_MAKE_TAG('l', 'a', 't', 'n'));
+    if (!table || !r.u16(table)) return;
+    const uint64_t langSys = table + r.u16(table);
+    std::vector<uint32_t> featureIndices;
+    if (uint32_t required = r.u16(langSys + 2); required != 0xFFFF) featureIndices.push_back(required);
+    for (uint32_t i = 0, n = r.u16(langSys + 4); i < n; ++i)
+        featureIndices.push_back(r.u16(langSys + 6 + 2 * uint64_t(i)));
+
+    std::vector<uint32_t> kernLookups;
+    const uint32_t featureCount = r.u16(features);
+    for (uint32_t index : featureIndices) {
+        if (index >= featureCount) continue;
+        uint64_t rec = features + 2 + 6 * uint64_t(index);
+        if (r.u32(rec) != FT_MAKE_TAG('k', 'e', 'r', 'n')) continue;
+        uint64_t feature = features + r.u16(rec + 4);
+        for (uint32_t k = 0, n = r.u16(feature + 2); k < n; ++k)
+            kernLookups.push_back(r.u16(feature + 4 + 2 * uint64_t(k)));
     }
     // Lookups apply in the order of the lookup list, each once, whichever features name it.
     std::sort(kernLookups.begin(), kernLookups.end());
     kernLookups.erase(std::unique(kernLookups.begin(), kernLookups.end()), kernLookups.end());
-    const uint32_t lookupCount = lookups ? r.u16(lookups) : 0;
+    std::vector<Subtable>& out = subtables_[size_t(script)];
+    const uint32_t lookupCount = r.u16(lookups);
     for (uint32_t index : kernLookups) {
         if (index >= lookupCount) continue;
         uint64_t lookup = lookups + r.u16(lookups + 2 + 2 * uint64_t(index));
@@ -128,12 +201,8 @@ PairKerning::PairKerning(FT_FaceRec_* face) : face_(face) {
             } else if (type != kPairAdjustment) {
                 continue;
             }
-            if (sub < gpos_.size()) subtables_.push_back(Subtable{uint32_t(sub), index});
+            if (sub < gpos_.size()) out.push_back(Subtable{uint32_t(sub), index});
         }
-    }
-    if (subtables_.empty()) {
-        gpos_.clear();
-        kernTable_ = FT_HAS_KERNING(face);
     }
 }
 
@@ -177,21 +246,22 @@ int32_t PairKerning::subtableUnits(uint32_t at, uint32_t left, uint32_t right, b
     return 0;
 }
 
-int32_t PairKerning::gposUnits(uint32_t left, uint32_t right) const {
+int32_t PairKerning::gposUnits(const std::vector<Subtable>& subtables, uint32_t left, uint32_t right) const {
     int64_t total = 0;
     bool lookupDone = false;
-    for (size_t i = 0; i < subtables_.size(); ++i) {
-        if (i > 0 && subtables_[i].lookup != subtables_[i - 1].lookup) lookupDone = false;
+    for (size_t i = 0; i < subtables.size(); ++i) {
+        if (i > 0 && subtables[i].lookup != subtables[i - 1].lookup) lookupDone = false;
         if (lookupDone) continue;
         bool applied = false;
-        total += subtableUnits(subtables_[i].offset, left, right, applied);
+        total += subtableUnits(subtables[i].offset, left, right, applied);
         lookupDone = applied;
     }
     return int32_t(std::clamp<int64_t>(total, INT16_MIN * 4, INT16_MAX * 4));
 }
 
-int32_t PairKerning::units(uint32_t left, uint32_t right) const {
-    if (!subtables_.empty()) return gposUnits(left, right);
+int32_t PairKerning::units(uint32_t left, uint32_t right, Script script) const {
+    const std::vector<Subtable>& subtables = subtables_[std::min(size_t(script), kScripts - 1)];
+    if (!subtables.empty()) return gposUnits(subtables, left, right);
     if (!kernTable_) return 0;
     FT_Vector v{0, 0};
     if (FT_Get_Kerning(face_, left, right, FT_KERNING_UNSCALED, &v) != 0) return 0;

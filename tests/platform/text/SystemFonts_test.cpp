@@ -3,10 +3,13 @@
 #include "support/SystemFonts.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,27 +175,34 @@ TEST_F(SystemFontsTest, InkBeyondTheLineMetricsDoesNotChangeTheLineSpacing) {
     EXPECT_GT(a[0].y, p[0].y);  // the ring of the first line's Å sits below the gutter
 }
 
-// The kerning hb-shape applies to each glyph of a text: its advance with the "kern" feature
-// minus its advance without, in font units, with the glyph ids.
+// The kerning hb-shape applies between each glyph of a text and the next, with the glyph ids:
+// how much nearer the next glyph is drawn with the "kern" feature than without, in font units.
+// (From a kern table HarfBuzz moves half of a pair's kerning into the second glyph's offset, so
+// positions are compared, not advances.)
 std::vector<std::array<int32_t, 2>> hbKerning(const std::string& font, const std::string& text) {
     auto shape = [&](const char* features) {
         std::string cmd =
             "timeout 20 hb-shape --no-glyph-names --no-clusters --features=" + std::string(features) + " '" +
             font + "' '" + text + "'";
-        std::vector<std::array<int32_t, 2>> glyphs;  // id, advance
+        std::vector<std::array<int32_t, 2>> glyphs;  // id, drawn position
         FILE* p = popen(cmd.c_str(), "r");
         if (!p) return glyphs;
         std::string out;
         char buf[4096];
         while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
         pclose(p);
-        // "[36+599|57+560|...]"
+        // "[36+1335|57@-65,0+1270|...]": id, then an optional offset, then the advance.
         std::istringstream in(out);
         char c = 0;
         in >> c;
-        int32_t id = 0, advance = 0;
-        while (in >> id >> c >> advance) {
-            glyphs.push_back({id, advance});
+        int32_t pen = 0;
+        for (;;) {
+            int32_t id = 0, dx = 0, dy = 0, advance = 0;
+            if (!(in >> id >> c)) break;
+            if (c == '@' && !(in >> dx >> c >> dy >> c)) break;
+            if (c != '+' || !(in >> advance)) break;
+            glyphs.push_back({id, pen + dx});
+            pen += advance;
             if (!(in >> c) || c != '|') break;
         }
         return glyphs;
@@ -200,32 +210,81 @@ std::vector<std::array<int32_t, 2>> hbKerning(const std::string& font, const std
     auto kerned = shape("kern"), plain = shape("-kern");
     std::vector<std::array<int32_t, 2>> out;
     if (kerned.size() != plain.size()) return out;
-    for (size_t i = 0; i < kerned.size(); ++i) out.push_back({kerned[i][0], kerned[i][1] - plain[i][1]});
+    for (size_t i = 0; i < kerned.size(); ++i) {
+        int32_t k =
+            i + 1 < kerned.size() ? (kerned[i + 1][1] - kerned[i][1]) - (plain[i + 1][1] - plain[i][1]) : 0;
+        out.push_back({kerned[i][0], k});
+    }
     return out;
 }
 
-// FreeSans kerns only Cyrillic and Cantarell nothing: their Latin text keeps its advances.
+// Every ordered pair of a set of letters, as one text.
+std::string allPairs(const std::string& letters) {
+    std::vector<uint32_t> cps = codepoints(letters);
+    std::string out;
+    auto put = [&out](uint32_t c) {
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | c >> 6);
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xE0 | c >> 12);
+            out += char(0x80 | (c >> 6 & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    };
+    for (uint32_t a : cps)
+        for (uint32_t b : cps) {
+            put(a);
+            put(b);
+        }
+    return out;
+}
+
+// Each script in a text of its own, as hb-shape takes one script a text. FreeSans kerns only
+// Cyrillic and Cantarell nothing: their Latin text keeps its advances.
 TEST_F(SystemFontsTest, PairKerningMatchesHarfBuzzInEveryFamily) {
-    const std::string text = "AVATAR To Wa Yo LT r. F, P. Tj AW";
+    struct Sample {
+        platform::PairKerning::Script script;
+        std::string text;
+    };
+    using Script = platform::PairKerning::Script;
+    const Sample samples[] = {
+        {Script::LATIN, allPairs("AVTWYLPFKRXOCJDvwyoaerTj.,-\xC3\x85")},
+        {Script::CYRILLIC, allPairs("\xD0\x90\xD0\x93\xD0\x94\xD0\x9B\xD0\xA2\xD0\xA3\xD0\xAA\xD0\xAF\xD0\xB0"
+                                    "\xD0\xB3\xD1\x83\xD0\xBE")},
+        {Script::GREEK, allPairs("\xCE\x91\xCE\xA4\xCE\xA5\xCE\x9B\xCE\x94\xCE\xB1\xCE\xBF\xCE\xBB")},
+    };
     for (const sf::Family& family : sf::families()) {
         SCOPED_TRACE(family.name);
         const bool kernsLatin =
             family.name != std::string("FreeSans") && family.name != std::string("Cantarell");
-        auto reference = hbKerning(family.regular, text);
-        ASSERT_EQ(reference.size(), codepoints(text).size()) << "hb-shape (libharfbuzz-bin) gave no glyphs";
         auto font = sf::registerFile(family.regular);
         const platform::PairKerning& kerning = font->kerning();
-        int kernedPairs = 0;
-        for (size_t i = 0; i + 1 < reference.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(kerning.units(uint32_t(reference[i][0]), uint32_t(reference[i + 1][0])),
-                      reference[i][1]);
-            kernedPairs += reference[i][1] != 0;
+        for (const Sample& sample : samples) {
+            SCOPED_TRACE(int(sample.script));
+            auto reference = hbKerning(family.regular, sample.text);
+            ASSERT_EQ(reference.size(), codepoints(sample.text).size())
+                << "hb-shape (libharfbuzz-bin) gave no glyphs";
+            int kernedPairs = 0, wrong = 0;
+            for (size_t i = 0; i + 1 < reference.size(); ++i) {
+                int32_t ours =
+                    kerning.units(uint32_t(reference[i][0]), uint32_t(reference[i + 1][0]), sample.script);
+                if (ours != reference[i][1] && ++wrong <= 5)
+                    ADD_FAILURE() << "glyphs " << reference[i][0] << ", " << reference[i + 1][0] << ": "
+                                  << ours << " where hb-shape has " << reference[i][1];
+                kernedPairs += reference[i][1] != 0;
+            }
+            EXPECT_EQ(wrong, 0);
+            if (sample.script == Script::LATIN) {
+                EXPECT_EQ(kernedPairs > 3, kernsLatin);
+            }
         }
-        EXPECT_EQ(kernedPairs > 3, kernsLatin);
 
         // A field with kerning on is narrower by the pairs' kerning in whole pixels at its size.
         auto avatar = hbKerning(family.regular, "AVATAR");
+        ASSERT_EQ(avatar.size(), 6u);
         const int px = 40;
         int32_t expected = 0;
         for (size_t i = 0; i + 1 < avatar.size(); ++i)
@@ -240,6 +299,37 @@ TEST_F(SystemFontsTest, PairKerningMatchesHarfBuzzInEveryFamily) {
         EXPECT_EQ(expected < 0, kernsLatin);
         EXPECT_EQ(kerned.get_textWidth() - plain.get_textWidth(), expected);
     }
+}
+
+// DejaVu Sans without its GPOS table (made with fontTools, python3-fonttools) keeps the kerning
+// of its TrueType kern table, which FreeType reads.
+TEST_F(SystemFontsTest, AKernTableIsReadWhereGposHasNoKerning) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("kes-kern-table-" + std::to_string(::getpid()) + ".ttf"))
+            .string();
+    const std::string cmd =
+        "timeout 30 /usr/bin/python3 -c \"from fontTools.ttLib import TTFont; "
+        "f = TTFont('" +
+        sf::kDejaVu +
+        "DejaVuSans.ttf', lazy=True); del f['GPOS']; "
+        "f.save('" +
+        file + "')\"";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "fontTools (python3-fonttools) did not write the font";
+    const std::string text = allPairs("AVTWYLPFKRXOCJDvwyoaerTj.,-");
+    auto reference = hbKerning(file, text);
+    auto font = sf::registerFile(file);
+    std::filesystem::remove(file);
+    ASSERT_EQ(reference.size(), codepoints(text).size());
+    int kernedPairs = 0, wrong = 0;
+    for (size_t i = 0; i + 1 < reference.size(); ++i) {
+        int32_t ours = font->kerning().units(uint32_t(reference[i][0]), uint32_t(reference[i + 1][0]));
+        if (ours != reference[i][1] && ++wrong <= 5)
+            ADD_FAILURE() << "glyphs " << reference[i][0] << ", " << reference[i + 1][0] << ": " << ours
+                          << " where hb-shape has " << reference[i][1];
+        kernedPairs += reference[i][1] != 0;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(kernedPairs, 20);
 }
 
 // Noto Color Emoji has pictures of 109 px per em only: at 32 px a glyph is its picture scaled
