@@ -15,6 +15,7 @@
 
 #include "app/AssetSetup.h"
 #include "app/KestruneLogo.h"
+#include "engine/graphics/Text.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Lib.h"
 #include "platform/app/Resources.h"
@@ -26,6 +27,7 @@
 #include "platform/runtime/DecodeError.h"
 #include "platform/runtime/Trace.h"
 #include "platform/text/FontRegistry.h"
+#include "support/GraphicsFixture.h"
 #include "support/PngFiles.h"
 #include "support/SoundFiles.h"
 #include "support/SystemFonts.h"
@@ -567,4 +569,16 @@ TEST_F(DefaultAssetLibraryTest, ManifestFontsAreRegisteredByFamilyAndStyle) {
     for (char c : std::string("Wave")) advances += face.advance(uint32_t(c), 30);
     const platform::TextLine& line = field.layout().lines[0];
     EXPECT_EQ(line.glyphs.back().x + line.glyphs.back().advance - line.x, advances);
+
+    // A Text given the font's asset id keeps the family name and is as wide as the face's
+    // advances and the gutters.
+    testing_support::GraphicsFixture graphics;
+    graphics.start(kestrune::RenderMode::BUFFER);
+    kestrune::graphics::TextOptions options;
+    options.font = "font/sans.ttf";
+    options.size = 30;
+    kestrune::graphics::Text text("HI", 0, 0, 0, 0, &options);
+    EXPECT_EQ(text.font, "DejaVu Sans");
+    EXPECT_EQ(text.get_width(), face.advance('H', 30) + face.advance('I', 30) + 4);
+    graphics.stop();
 }
