@@ -242,21 +242,24 @@ TEST(PngCodec, AShortFileDeclaringALargePictureFailsBeforeReservingItsPixels) {
 // Only the side limit refuses these: the message says so and gives the limit, where libpng alone
 // would say "Invalid IHDR data".
 TEST(PngCodec, APictureOverTheSizeLimitIsRefusedAsTooLarge) {
-    for (auto [w, h] : {std::pair<uint32_t, uint32_t>{PngCodec::kMaxSide + 1, 1}, {1, PngCodec::kMaxSide + 1}}) {
+    for (auto [w, h] :
+         {std::pair<uint32_t, uint32_t>{PngCodec::kMaxSide + 1, 1}, {1, PngCodec::kMaxSide + 1}}) {
         SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
-        auto bytes = testpng::write(w, h, testpng::Form{}, std::vector<unsigned char>(std::size_t(w) * h * 4, 7));
+        auto bytes =
+            testpng::write(w, h, testpng::Form{}, std::vector<unsigned char>(std::size_t(w) * h * 4, 7));
         try {
             PngCodec::decode(bytes.data(), bytes.size());
             FAIL() << "decoded";
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), "Invalid PNG: image too large: " + std::to_string(w) + " x " +
-                                                 std::to_string(h) +
-                                                 " pixels (the limit is 16384 pixels a side and 67108864 in all)");
+            EXPECT_EQ(std::string(e.what()),
+                      "Invalid PNG: image too large: " + std::to_string(w) + " x " + std::to_string(h) +
+                          " pixels (the limit is 16384 pixels a side and 67108864 in all)");
         }
     }
     const uint32_t side = PngCodec::kMaxSide;
     auto atLimit = testpng::write(side, 1, testpng::Form{}, std::vector<unsigned char>(side * 4, 0x40));
-    EXPECT_EQ(PngCodec::decode(atLimit.data(), atLimit.size())->getPixel32(int32_t(side) - 1, 0), 0x40404040u);
+    EXPECT_EQ(PngCodec::decode(atLimit.data(), atLimit.size())->getPixel32(int32_t(side) - 1, 0),
+              0x40404040u);
 }
 
 // The pixels are decoded into the bitmap itself: nothing else of the picture's size is reserved.
@@ -279,7 +282,7 @@ TEST(PngCodec, DecodingReservesThePictureOnce) {
 TEST(PngCodec, GammaAndColourSpaceChunksLeaveTheStoredValues) {
     auto plain = testpng::rgba(2, 1, {0xFF804020, 0x80102030});
     std::vector<unsigned char> tagged(plain.begin(), plain.begin() + 33);  // signature and IHDR
-    testpng::chunk(tagged, "gAMA", {0x00, 0x01, 0x86, 0xA0});            // gamma 1.0
+    testpng::chunk(tagged, "gAMA", {0x00, 0x01, 0x86, 0xA0});              // gamma 1.0
     testpng::chunk(tagged, "sRGB", {0x00});
     tagged.insert(tagged.end(), plain.begin() + 33, plain.end());
     auto bmp = PngCodec::decode(tagged.data(), tagged.size());
