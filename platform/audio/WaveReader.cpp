@@ -35,7 +35,8 @@ struct Reader {
     bool bigEndian = false;
 
     uint32_t u16(std::size_t at) const {
-        return bigEndian ? uint32_t(bytes[at]) << 8 | bytes[at + 1] : uint32_t(bytes[at + 1]) << 8 | bytes[at];
+        return bigEndian ? uint32_t(bytes[at]) << 8 | bytes[at + 1]
+                         : uint32_t(bytes[at + 1]) << 8 | bytes[at];
     }
     uint32_t u32(std::size_t at) const {
         return bigEndian ? u16(at) << 16 | u16(at + 2) : u16(at + 2) << 16 | u16(at);
@@ -49,7 +50,7 @@ struct Format {
     uint32_t sampleRate = 0;
     uint32_t blockAlign = 0;
     uint32_t bitsPerSample = 0;
-    uint32_t samplesPerBlock = 0;                 // ADPCM
+    uint32_t samplesPerBlock = 0;               // ADPCM
     std::vector<std::array<int32_t, 2>> coefs;  // MS ADPCM
 };
 
@@ -72,8 +73,8 @@ Format readFormat(const Reader& r, std::size_t at, std::size_t length) {
         if (extra >= 2) f.samplesPerBlock = r.u16(ext);
     }
     if (f.tag == kMsAdpcm) {
-        static constexpr std::array<int32_t, 2> kStandard[] = {{256, 0},   {512, -256}, {0, 0},     {192, 64},
-                                                               {240, 0},   {460, -208}, {392, -232}};
+        static constexpr std::array<int32_t, 2> kStandard[] = {{256, 0}, {512, -256}, {0, 0},     {192, 64},
+                                                               {240, 0}, {460, -208}, {392, -232}};
         const std::size_t count = extra >= 4 ? std::min<std::size_t>(r.u16(ext + 2), (extra - 4) / 4) : 0;
         for (std::size_t i = 0; i < count; ++i)
             f.coefs.push_back({r.s16(ext + 4 + 4 * i), r.s16(ext + 6 + 4 * i)});
@@ -177,12 +178,12 @@ void decodeLaw(Bytes data, const Format& f, bool isALaw, AudioBuffer& out) {
 void decodeIma(Bytes data, const Format& f, AudioBuffer& out) {
     const Reader r{data};
     static constexpr int32_t kSteps[89] = {
-        7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
-        31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
-        130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
-        544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
-        2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
-        9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+        7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
+        31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
+        130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
+        544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
+        2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
+        9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
     static constexpr int32_t kIndexSteps[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
     const uint32_t ch = f.channels;
     if (f.blockAlign <= 4 * ch || (f.blockAlign - 4 * ch) % (4 * ch) != 0) fail("Damaged IMA ADPCM format");
