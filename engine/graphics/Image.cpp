@@ -43,7 +43,11 @@ Image::Image(ImageType source, std::shared_ptr<Rectangle> clipRect) {
         } else {
             blit = false;
             _region = type.right();
-            _sourceRect = std::make_shared<Rectangle>(0, 0, _region->get_width(), _region->get_height());
+            // A rotated or trimmed region shows an upright box other than its rectangle.
+            const bool upright = _region && (_region->rotated || _region->trim);
+            _sourceRect =
+                std::make_shared<Rectangle>(0, 0, upright ? _region->uprightWidth() : _region->get_width(),
+                                            upright ? _region->uprightHeight() : _region->get_height());
         }
     }
     if (clipRect && _sourceRect) {

@@ -1,5 +1,6 @@
 #include "engine/graphics/atlas/AtlasRegion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -15,6 +16,7 @@ AtlasRegion::AtlasRegion(std::shared_ptr<AtlasData> parent, std::shared_ptr<plat
 std::shared_ptr<AtlasRegion> AtlasRegion::clip(const platform::Rectangle& clipRect,
                                                const platform::Point* center) const {
     (void)center;
+    if (rotated || trim) return clipUpright(clipRect);
     platform::Rectangle r(clipRect.x, clipRect.y, clipRect.width, clipRect.height);
     if (r.x + r.width > _rect->width) r.width = _rect->width - r.x;
     if (r.y + r.height > _rect->height) r.height = _rect->height - r.y;
@@ -23,6 +25,29 @@ std::shared_ptr<AtlasRegion> AtlasRegion::clip(const platform::Rectangle& clipRe
     r.x += _rect->x;
     r.y += _rect->y;
     return std::make_shared<AtlasRegion>(_parent, r.clone());
+}
+
+std::shared_ptr<AtlasRegion> AtlasRegion::clipUpright(const platform::Rectangle& clipRect) const {
+    // The clip is cut to the upright box as an unturned region's is cut to its rectangle.
+    platform::Rectangle box(clipRect.x, clipRect.y, clipRect.width, clipRect.height);
+    box.width = std::max(0.0, std::min(box.width, uprightWidth() - box.x));
+    box.height = std::max(0.0, std::min(box.height, uprightHeight() - box.y));
+    // The stored part in upright pixels, and the part of it that the clip keeps.
+    const double sx = trim ? trim->x : 0, sy = trim ? trim->y : 0;
+    const double sw = rotated ? _rect->height : _rect->width, sh = rotated ? _rect->width : _rect->height;
+    const double left = std::max(box.x, sx), top = std::max(box.y, sy);
+    const double right = std::max(left, std::min(box.x + box.width, sx + sw));
+    const double bottom = std::max(top, std::min(box.y + box.height, sy + sh));
+    const double u = left - sx, v = top - sy, w = right - left, h = bottom - top;
+    // Upright (X, Y) of the stored part is sheet (width - Y, X) from the rectangle's corner
+    // when rotated.
+    auto rect =
+        rotated ? std::make_shared<platform::Rectangle>(_rect->x + _rect->width - v - h, _rect->y + u, h, w)
+                : std::make_shared<platform::Rectangle>(_rect->x + u, _rect->y + v, w, h);
+    auto region = std::make_shared<AtlasRegion>(_parent, rect);
+    region->rotated = rotated;
+    region->trim = Trim{left - box.x, top - box.y, box.width, box.height};
+    return region;
 }
 
 double AtlasRegion::uprightWidth() const {

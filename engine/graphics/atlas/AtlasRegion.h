@@ -39,6 +39,8 @@ public:
 
     // The part of this region that clipRect (relative to its top-left corner) selects; never
     // rotated. Widths and heights reaching past the region are cut; positions are not clamped.
+    // Of a rotated or trimmed region, clipRect selects from the upright picture, and the new
+    // region keeps the turn and the clipped box.
     virtual std::shared_ptr<AtlasRegion> clip(const platform::Rectangle& clipRect,
                                               const platform::Point* center = nullptr) const;
     // One tile with the upright picture's top-left at (x, y), scaled and turned by angle degrees
@@ -57,6 +59,7 @@ public:
     virtual std::string toString() const;
 
 private:
+    std::shared_ptr<AtlasRegion> clipUpright(const platform::Rectangle& clipRect) const;
     // Moves a tile origin given for the upright picture's top-left to the stored rectangle's
     // top-left, through the matrix (a, b, c, d) the picture is drawn with.
     void placeStoredCorner(double& tx, double& ty, double a, double b, double c, double d) const;

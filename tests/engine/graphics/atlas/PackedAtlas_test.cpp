@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Kes.h"
@@ -25,6 +26,7 @@ namespace kestrune::graphics::atlas {
 namespace {
 
 using platform::BitmapData;
+using platform::Rectangle;
 
 using testing_support::packed::fixturePicture;
 using testing_support::packed::fixtureText;
@@ -93,6 +95,57 @@ TEST_F(PackedAtlasTest, EverySpriteDrawsAsItsSourceInItsUntrimmedBox) {
                     ADD_FAILURE() << "cell " << (y / 80 * 8 + x / 80) << " at " << x << "," << y << std::hex
                                   << ": source " << want << ", tiles " << got;
                 }
+                ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        AtlasData::destroyAll();
+    }
+}
+
+// A clip selects from the upright, untrimmed picture, as it does from the source bitmap.
+TEST_F(PackedAtlasTest, ClippedSpritesShowThePartOfTheirSource) {
+    std::vector<std::pair<std::string, Rectangle>> clips;
+    for (const char* sprite : kSprites) {
+        auto source = fixturePicture(std::string("sources/") + sprite + ".png");
+        const int w = source->get_width(), h = source->get_height();
+        clips.push_back({sprite, Rectangle(1, 1, w - 2, h - 2)});
+        clips.push_back({sprite, Rectangle(w / 4, h / 4, w / 2, h / 2)});
+    }
+    auto place = [&](Scene& scene, const std::function<ImageType(const std::string&)>& source) {
+        for (std::size_t i = 0; i < clips.size(); ++i) {
+            const Rectangle& r = clips[i].second;
+            auto image = std::make_shared<Image>(source(clips[i].first), r.clone());
+            image->smooth = false;
+            if (i % 2) image->angle = 90;
+            scene.addGraphic(image, 0, 10 + i % 8 * 80, 40 + i / 8 * 80);
+        }
+        scene.updateLists();
+    };
+    Scene software;
+    place(software, [](const std::string& s) {
+        return ImageType::fromBitmapData(fixturePicture("sources/" + s + ".png"));
+    });
+    Kes::buffer->fillRect(Kes::buffer->get_rect(), 0);
+    software.render();
+    auto expected = Kes::buffer->clone();
+
+    Kes::renderMode = RenderMode::HARDWARE;
+    for (const char* flavour : kFlavours) {
+        SCOPED_TRACE(flavour);
+        auto atlas = TextureAtlas::loadTexturePacker(std::string(flavour) + ".xml");
+        auto tiles = std::make_shared<Scene>();
+        place(*tiles, [&](const std::string& s) { return ImageType::fromAtlasRegion(atlas->getRegion(s)); });
+        tiles->render();
+        auto drawn = std::make_shared<BitmapData>(640, 480, true, 0);
+        drawn->draw(*tiles->sprite);
+        int differing = 0;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const uint32_t want = expected->getPixel32(x, y), got = drawn->getPixel32(x, y);
+                if (want == got) continue;
+                if (differing < 4)
+                    ADD_FAILURE() << x << "," << y << std::hex << ": source " << want << ", tiles " << got;
                 ++differing;
             }
         }
