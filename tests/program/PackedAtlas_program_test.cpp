@@ -19,7 +19,8 @@ namespace {
 std::shared_ptr<platform::BitmapData> source(const std::string& name) {
     const char* root = std::getenv("KESTRUNE_SOURCE");
     if (!root) throw std::runtime_error("KESTRUNE_SOURCE is not set");
-    std::ifstream in(std::string(root) + "/tests/engine/graphics/atlas/files/sources/" + name, std::ios::binary);
+    std::ifstream in(std::string(root) + "/tests/engine/graphics/atlas/files/sources/" + name,
+                     std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     const std::string b = bytes.str();
@@ -39,7 +40,9 @@ TEST(PackedAtlasProgram, TrimmedAndRotatedSpritesShowTheirSourcesInTheirBoxes) {
         const char* sprite;
         int x, y;
         bool flipped;
-    } shown[] = {{"post.png", 100, 100, false}, {"post.png", 200, 100, false}, {"post.png", 300, 100, true},
+    } shown[] = {{"post.png", 100, 100, false},
+                 {"post.png", 200, 100, false},
+                 {"post.png", 300, 100, true},
                  {"wide.png", 100, 200, false}};
     for (const auto& s : shown) {
         SCOPED_TRACE(std::string(s.sprite) + " at " + std::to_string(s.x));
@@ -54,7 +57,8 @@ TEST(PackedAtlasProgram, TrimmedAndRotatedSpritesShowTheirSourcesInTheirBoxes) {
                 const uint32_t want = (argb >> 24) ? (argb & 0xFFFFFF) : 0x102030;
                 const uint32_t got = x.pixel(window, s.x + u, s.y + v).value_or(0xFFFFFFFF);
                 if (got == want) continue;
-                if (differing < 4) ADD_FAILURE() << u << "," << v << std::hex << ": want " << want << ", got " << got;
+                if (differing < 4)
+                    ADD_FAILURE() << u << "," << v << std::hex << ": want " << want << ", got " << got;
                 ++differing;
             }
         }
