@@ -29,6 +29,9 @@ for v in INT16_SIZE:2 UINT16_SIZE:2 U_INT16_SIZE:2 INT32_SIZE:4 UINT32_SIZE:4 U_
   ogg_cmake_flags+=("-DHAVE_${v%%:*}=TRUE" "-D${v%%:*}=${v##*:}")
 done
 
+# FreeType decodes the PNG pictures of colour bitmap fonts (emoji) with libpng, as Debian's does.
+freetype_cmake_flags=(-DFT_DISABLE_PNG=OFF -DFT_REQUIRE_PNG=ON)
+
 pixman_meson_flags=(-Dmmx=disabled -Dsse2=disabled -Dssse3=disabled -Dtimers=false -Dgnuplot=false)
 # Cairo: image surfaces (the engine draws into them) and PNG, no threads; the configure script
 # cannot run a test program here. Its checks link unoptimised; the library is built with -O2.
