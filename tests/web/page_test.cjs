@@ -1,5 +1,6 @@
 // The web build's page in headless Chromium, one case per run (node page_test.cjs CASE):
-//   draws            the fixed scene's picture matches the native build's picture of it
+//   draws            the loading bar ran to its end; the fixed scene's picture matches the native
+//                    build's picture of it
 //   walks-and-jumps  D and Q walk round the planet, SPACE jumps (its trace line reaches the console)
 //   frame-rate       the game draws 55 or more frames a second
 //   resizes          a resized page resizes the stage
@@ -182,6 +183,9 @@ const cases = {
   async draws(browser, base, work) {
     const { page, lines } = await open(browser, base, "fixed_scene.html?arg=--freeze");
     await lines.waitFor(/scene fixed/, 30000);
+    // The loading bar followed the run-time files to the end, then made way for the game.
+    const [hidden, progress] = await page.$eval("#loading", (e) => [e.hidden, e.dataset.progress]);
+    check(hidden && progress === "1.000", `the loading bar shows ${progress}, hidden: ${hidden}`);
     await sleep(500);  // frames of the fixed scene reach the canvas
     const shot = path.join(work, "page.png");
     await (await page.$("#canvas")).screenshot({ path: shot });
