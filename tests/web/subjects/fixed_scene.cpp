@@ -109,8 +109,8 @@ void registerGameClasses() {
     auto& main = platform::ClassRegistry::instance().add<FixedScene>("Main");
     main.staticMembers = {"main"};
     main.staticCalls["main"] = &FixedScene::main;
-    // The black hole's orbit follows the wall clock: it stands still at one place.
-    platform::Lib::setWallSource([] { return 0.0; });
+    // The black hole's orbit follows the wall clock: it stands still, in view of the player.
+    platform::Lib::setWallSource([] { return -3.4; });
     // A 32-bit linear congruential generator: the same draws on every system.
     platform::GeneralRandom::setSource([state = uint32_t{2027}]() mutable {
         state = state * 1664525u + 1013904223u;
