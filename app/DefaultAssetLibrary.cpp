@@ -1,13 +1,12 @@
 #include "app/DefaultAssetLibrary.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <typeinfo>
 
 #include "app/EmbeddedAssets.h"
 #include "app/ManifestReader.h"
 #include "platform/audio/AudioBuffer.h"
+#include "platform/os/System.h"
 #include "platform/runtime/Args.h"
 #include "platform/runtime/Trace.h"
 #include "platform/text/FontRegistry.h"
@@ -102,9 +101,7 @@ void DefaultAssetLibrary::loadManifest() {
 }
 
 double DefaultAssetLibrary::modificationTime(const std::string& file) {
-    struct stat st {};
-    if (file.empty() || ::stat(file.c_str(), &st) != 0) return 0;
-    return double(st.st_mtim.tv_sec) * 1000.0 + double(st.st_mtim.tv_nsec / 1000000);
+    return platform::os::modificationTimeMs(file);
 }
 
 bool DefaultAssetLibrary::exists(const std::string& id, const platform::AssetTypeName& requested) {

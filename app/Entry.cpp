@@ -1,7 +1,5 @@
 // The process entry: process set-up, class registration, the ordered static-initialiser pass,
 // then ApplicationMain. Anything that escapes ends the program with the "Error" box and -1.
-#include <malloc.h>
-
 #include <cstdio>
 #include <exception>
 
@@ -9,6 +7,7 @@
 #include "app/AssetSetup.h"
 #include "engine/EngineClasses.h"
 #include "game/GameClasses.h"
+#include "platform/os/System.h"
 #include "platform/runtime/Args.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/GeneralRandom.h"
@@ -39,13 +38,11 @@ void keepDriverModulesLoaded() {
 #endif
 
 int main(int argc, char** argv) {
-    // Large blocks (window-sized buffers, ours and the GL driver's) come from the system and go
-    // back to it when freed. Left alone, the allocator raises this threshold to the largest block
-    // freed so far, and from then on the heap holds on to every size the window has had.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    platform::os::tuneAllocator();
 #ifdef KESTRUNE_KEEP_LOADED
     keepDriverModulesLoaded();
 #endif
+    platform::os::attachConsole();
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stderr, nullptr, _IONBF, 0);

@@ -28,19 +28,28 @@ std::string slurp(const std::string& path) {
 }
 }  // namespace
 
-Process::Process(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env)
+Process::Process(const std::string& path, const Env& env, const std::vector<std::string>& args)
     : outPath_(tempFile("out")), errPath_(tempFile("err")) {
     const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
-        for (auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+        for (auto& [k, v] : env) {
+            if (v) {
+                setenv(k.c_str(), v->c_str(), 1);
+            } else {
+                unsetenv(k.c_str());
+            }
+        }
         int out = open(outPath_.c_str(), O_WRONLY | O_TRUNC);
         int err = open(errPath_.c_str(), O_WRONLY | O_TRUNC);
         dup2(out, 1);
         dup2(err, 2);
         if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        execv(path.c_str(), argv.data());
         _exit(127);
     }
 }
