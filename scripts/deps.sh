@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libbox2d-dev libfreetype-dev libcairo2-dev libpng-dev libpugixml-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev xvfb xauth xdotool x11-utils xfonts-base python3
+  libx11-dev libxtst-dev xvfb xauth xdotool x11-utils xfonts-base python3
 )
 missing=()
 for p in "${packages[@]}"; do

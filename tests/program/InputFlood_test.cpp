@@ -1,0 +1,45 @@
+// A flood of key presses through XTest, far faster than any keyboard, into a real window: the
+// program keeps drawing frames while it takes them, and gets every press and release, in order.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+#include "Process.h"
+#include "XClient.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(InputFlood, FramesKeepComingAndEveryKeyArrivesInOrder) {
+    // The flood takes the X server about half a second; taken as it came, it used to hold the
+    // loop for several seconds before the first frame.
+    constexpr int kPresses = 40000;
+    XClient x;
+    Process p(requiredPath("KESTRUNE_KEY_FLOOD"));
+    unsigned long window = 0;
+    ASSERT_TRUE(waitUntil([&] { return !p.running() || (window = x.findWindow("Gravelorn", p.pid())) != 0; }))
+        << "no window appeared";
+    ASSERT_NE(window, 0u) << "the program ended early:\n" << p.err();
+    const std::string run = "env -u LD_PRELOAD ASAN_OPTIONS=detect_leaks=0 timeout 60 ";
+    ASSERT_EQ(std::system((run + "xdotool windowfocus --sync " + std::to_string(window)).c_str()), 0);
+    ASSERT_EQ(std::system((run + requiredPath("KESTRUNE_KEY_FLOODER") + " " + std::to_string(kPresses)).c_str()), 0);
+
+    auto status = p.waitForExit(150s);
+    ASSERT_TRUE(status.has_value()) << "ESCAPE never arrived:\n" << p.out();
+    EXPECT_EQ(*status, 0) << p.err();
+    std::smatch m;
+    const std::string out = p.out();
+    const std::regex line(R"(flood presses (\d+) releases (\d+) out of turn (\d+) longest frame gap (\d+) ms)");
+    ASSERT_TRUE(std::regex_search(out, m, line)) << out;
+    EXPECT_EQ(std::stol(m[1]), kPresses) << out;
+    EXPECT_EQ(std::stol(m[2]), kPresses) << out;
+    EXPECT_EQ(std::stol(m[3]), 0) << out;
+    // Generous: a frame takes milliseconds; the stall it had lasted seconds.
+    EXPECT_LT(std::stol(m[4]), 1500) << out;
+}
+
+}  // namespace
