@@ -26,14 +26,17 @@ TEST(InputFlood, FramesKeepComingAndEveryKeyArrivesInOrder) {
     ASSERT_NE(window, 0u) << "the program ended early:\n" << p.err();
     const std::string run = "env -u LD_PRELOAD ASAN_OPTIONS=detect_leaks=0 timeout 60 ";
     ASSERT_EQ(std::system((run + "xdotool windowfocus --sync " + std::to_string(window)).c_str()), 0);
-    ASSERT_EQ(std::system((run + requiredPath("KESTRUNE_KEY_FLOODER") + " " + std::to_string(kPresses)).c_str()), 0);
+    ASSERT_EQ(
+        std::system((run + requiredPath("KESTRUNE_KEY_FLOODER") + " " + std::to_string(kPresses)).c_str()),
+        0);
 
     auto status = p.waitForExit(150s);
     ASSERT_TRUE(status.has_value()) << "ESCAPE never arrived:\n" << p.out();
     EXPECT_EQ(*status, 0) << p.err();
     std::smatch m;
     const std::string out = p.out();
-    const std::regex line(R"(flood presses (\d+) releases (\d+) out of turn (\d+) longest frame gap (\d+) ms)");
+    const std::regex line(
+        R"(flood presses (\d+) releases (\d+) out of turn (\d+) longest frame gap (\d+) ms)");
     ASSERT_TRUE(std::regex_search(out, m, line)) << out;
     EXPECT_EQ(std::stol(m[1]), kPresses) << out;
     EXPECT_EQ(std::stol(m[2]), kPresses) << out;

@@ -30,16 +30,19 @@ public:
     void init() override {
         kestrune::Kes::set_scene(std::make_shared<kestrune::Scene>());
         auto* stage = kestrune::Kes::stage;
-        stage->addEventListener(platform::KeyboardEvent::KEY_DOWN,
-                                [this](platform::Event& e) { key(static_cast<platform::KeyboardEvent&>(e), true); });
-        stage->addEventListener(platform::KeyboardEvent::KEY_UP,
-                                [this](platform::Event& e) { key(static_cast<platform::KeyboardEvent&>(e), false); });
+        stage->addEventListener(platform::KeyboardEvent::KEY_DOWN, [this](platform::Event& e) {
+            key(static_cast<platform::KeyboardEvent&>(e), true);
+        });
+        stage->addEventListener(platform::KeyboardEvent::KEY_UP, [this](platform::Event& e) {
+            key(static_cast<platform::KeyboardEvent&>(e), false);
+        });
     }
 
     void render() override {
         kestrune::Engine::render();
         gap();
-        if (++frames_ % 30 == 0) KES_TRACE("frames " + std::to_string(frames_) + " presses " + std::to_string(downs_));
+        if (++frames_ % 30 == 0)
+            KES_TRACE("frames " + std::to_string(frames_) + " presses " + std::to_string(downs_));
     }
 
 private:
@@ -63,9 +66,9 @@ private:
         }
         // Each key in turn, pressed then released: the next event expected is the press or
         // the release of key number downs_ (counting from 0) or downs_ - 1.
-        const bool inTurn = down ? downs_ == ups_ && e.keyCode == kCycle[static_cast<size_t>(downs_ % kCycle.size())]
-                                 : ups_ + 1 == downs_ &&
-                                       e.keyCode == kCycle[static_cast<size_t>(ups_ % kCycle.size())];
+        const bool inTurn =
+            down ? downs_ == ups_ && e.keyCode == kCycle[static_cast<size_t>(downs_ % kCycle.size())]
+                 : ups_ + 1 == downs_ && e.keyCode == kCycle[static_cast<size_t>(ups_ % kCycle.size())];
         if (!inTurn) ++wrong_;
         ++(down ? downs_ : ups_);
     }

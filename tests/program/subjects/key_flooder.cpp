@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     const long count = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 0;
     Display* display = XOpenDisplay(nullptr);
     if (!display || count < 0) {
-        std::fprintf(stderr, "key_flooder: %s\n", display ? "usage: key_flooder N" : "cannot open the display");
+        std::fprintf(stderr, "key_flooder: %s\n",
+                     display ? "usage: key_flooder N" : "cannot open the display");
         return 2;
     }
     int event = 0, error = 0, major = 0, minor = 0;

@@ -17,7 +17,7 @@
 // are taken out of Xlib's queue as it reads them, into a queue of ours, and put back a batch at a
 // time: a batch has at most one release of a key before that key's next press, unless the two
 // are one auto-repeat (adjacent, same time), so SDL's walk is short and finds only what it should.
-// Without a burst a batch is everything that came, and SDL sees it at the same look as before.
+// Without a burst a batch is everything that came, and the same step hands it on.
 
 namespace platform::os {
 
@@ -51,8 +51,8 @@ Bool holdBack(Display* display, XEvent* event, xEvent* wire) {
 }
 
 bool autoRepeatPartner(const XEvent& release, const XEvent& press) {
-    return release.type == KeyRelease && press.type == KeyPress && release.xkey.keycode == press.xkey.keycode &&
-           release.xkey.time == press.xkey.time;
+    return release.type == KeyRelease && press.type == KeyPress &&
+           release.xkey.keycode == press.xkey.keycode && release.xkey.time == press.xkey.time;
 }
 }  // namespace
 
@@ -70,7 +70,8 @@ InputPacing::~InputPacing() {
     if (!held_) return;
     for (int type : kHeldTypes) XESetWireToEvent(held_->display, type, held_->previous[type]);
     // What is still held goes back, in order, for whoever reads the queue next.
-    for (auto it = held_->events.rbegin(); it != held_->events.rend(); ++it) XPutBackEvent(held_->display, &*it);
+    for (auto it = held_->events.rbegin(); it != held_->events.rend(); ++it)
+        XPutBackEvent(held_->display, &*it);
     current = nullptr;
 }
 
@@ -81,7 +82,8 @@ bool InputPacing::release() {
     size_t n = 0;
     for (; n < events.size() && n < kBatch; ++n) {
         const XEvent& e = events[n];
-        if (e.type == KeyPress && released[e.xkey.keycode & 0xFF] && !autoRepeatPartner(events[n - 1], e)) break;
+        if (e.type == KeyPress && released[e.xkey.keycode & 0xFF] && !autoRepeatPartner(events[n - 1], e))
+            break;
         if (e.type == KeyRelease) released.set(e.xkey.keycode & 0xFF);
     }
     // An auto-repeat's release is not parted from its press.
