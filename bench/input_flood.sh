@@ -6,7 +6,8 @@
 # had seen ESCAPE and ended, the longest time between two of its frames (start-up aside, until
 # ESCAPE), how many presses and releases it got, and how many of those came out of turn.
 #   bench/input_flood.sh [build dir] [N ...]     defaults: build/release, 10000 30000 60000
-# TIMEOUT=s limits each run (default 300).
+# FLOOD=clicks sends clicks of the left button over the window instead of keys. TIMEOUT=s limits
+# each run (default 300).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build/release}"
@@ -14,6 +15,8 @@ shift || true
 counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(10000 30000 60000)
 limit="${TIMEOUT:-300}"
+mode=()
+[ "${FLOOD:-keys}" = clicks ] && mode=(clicks)
 
 if [ -z "${INPUT_FLOOD_DISPLAY_READY:-}" ]; then
   export INPUT_FLOOD_DISPLAY_READY=1
@@ -36,9 +39,9 @@ for n in "${counts[@]}"; do
   timeout "$limit" "$subject" >"$out" 2>"$work/err-$n.txt" &
   pid=$!
   window="$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name Gravelorn | head -n 1)"
-  timeout 10 xdotool windowfocus --sync "$window"
+  timeout 10 xdotool windowfocus --sync "$window" mousemove --window "$window" 320 240
   start=$(now_ms)
-  timeout "$limit" "$flooder" "$n"
+  timeout "$limit" "$flooder" "${mode[@]}" "$n"
   sent=$(now_ms)
   status=0
   wait "$pid" || status=$?

@@ -1,5 +1,6 @@
-// A flood of key presses through XTest, far faster than any keyboard, into a real window: the
-// program keeps drawing frames while it takes them, and gets every press and release, in order.
+// A flood of key presses or clicks through XTest, far faster than any keyboard or mouse, into a
+// real window: the program keeps drawing frames while it takes them, and gets every press and
+// release, in order.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,9 +15,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-TEST(InputFlood, FramesKeepComingAndEveryKeyArrivesInOrder) {
+// Key presses, or clicks of the left button over the window, 40 000 of them.
+class InputFlood : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(InputFlood, FramesKeepComingAndEveryPressAndReleaseArrivesInTurn) {
     // The flood takes the X server about half a second; taken as it came, it used to hold the
-    // loop for several seconds before the first frame.
+    // loop for seconds without a frame, and lost most releases.
     constexpr int kPresses = 40000;
     XClient x;
     Process p(requiredPath("KESTRUNE_KEY_FLOOD"));
@@ -25,9 +29,14 @@ TEST(InputFlood, FramesKeepComingAndEveryKeyArrivesInOrder) {
         << "no window appeared";
     ASSERT_NE(window, 0u) << "the program ended early:\n" << p.err();
     const std::string run = "env -u LD_PRELOAD ASAN_OPTIONS=detect_leaks=0 timeout 60 ";
-    ASSERT_EQ(std::system((run + "xdotool windowfocus --sync " + std::to_string(window)).c_str()), 0);
+    const std::string id = std::to_string(window);
     ASSERT_EQ(
-        std::system((run + requiredPath("KESTRUNE_KEY_FLOODER") + " " + std::to_string(kPresses)).c_str()),
+        std::system(
+            (run + "xdotool windowfocus --sync " + id + " mousemove --window " + id + " 320 240").c_str()),
+        0);
+    ASSERT_EQ(
+        std::system((run + requiredPath("KESTRUNE_KEY_FLOODER") + " " + GetParam() + std::to_string(kPresses))
+                        .c_str()),
         0);
 
     auto status = p.waitForExit(150s);
@@ -44,5 +53,8 @@ TEST(InputFlood, FramesKeepComingAndEveryKeyArrivesInOrder) {
     // Generous: a frame takes milliseconds; the stall it had lasted seconds.
     EXPECT_LT(std::stol(m[4]), 1500) << out;
 }
+
+INSTANTIATE_TEST_SUITE_P(KeysAndClicks, InputFlood, ::testing::Values("", "clicks "),
+                         [](const auto& info) { return std::string(*info.param ? "Clicks" : "Keys"); });
 
 }  // namespace

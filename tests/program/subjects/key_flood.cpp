@@ -1,7 +1,8 @@
-// An engine that checks a flood of key presses as it arrives: the keys A, S, D, F, G, H, J, K
-// pressed and released in turn, ended by ESCAPE. It traces a heartbeat every 30 rendered frames
-// and, at ESCAPE, how many presses and releases came, how many of them out of turn, and the
-// longest time between two rendered frames (from the tenth on, until ESCAPE); then it quits.
+// An engine that checks a flood of input as it arrives: the keys A, S, D, F, G, H, J, K pressed
+// and released in turn, or left-button clicks, ended by ESCAPE. It traces a heartbeat every 30
+// rendered frames and, at ESCAPE, how many presses and releases came (keys and buttons), how
+// many of them out of turn, and the longest time between two rendered frames (from the tenth on,
+// until ESCAPE); then it quits.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "platform/app/Lib.h"
 #include "platform/display/Stage.h"
 #include "platform/events/KeyboardEvent.h"
+#include "platform/events/MouseEvent.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Trace.h"
 #include "platform/sdl/Application.h"
@@ -36,6 +38,8 @@ public:
         stage->addEventListener(platform::KeyboardEvent::KEY_UP, [this](platform::Event& e) {
             key(static_cast<platform::KeyboardEvent&>(e), false);
         });
+        stage->addEventListener(platform::MouseEvent::MOUSE_DOWN, [this](platform::Event&) { button(true); });
+        stage->addEventListener(platform::MouseEvent::MOUSE_UP, [this](platform::Event&) { button(false); });
     }
 
     void render() override {
@@ -57,9 +61,9 @@ private:
         if (e.keyCode == kEscape) {
             if (!down) {
                 gap();
-                KES_TRACE("flood presses " + std::to_string(downs_) + " releases " + std::to_string(ups_) +
-                          " out of turn " + std::to_string(wrong_) + " longest frame gap " +
-                          std::to_string(longestGap_) + " ms");
+                KES_TRACE("flood presses " + std::to_string(downs_ + buttonDowns_) + " releases " +
+                          std::to_string(ups_ + buttonUps_) + " out of turn " + std::to_string(wrong_) +
+                          " longest frame gap " + std::to_string(longestGap_) + " ms");
                 platform::Lib::application->quit();
             }
             return;
@@ -73,8 +77,16 @@ private:
         ++(down ? downs_ : ups_);
     }
 
+    // The button goes down only when it is up, and up only when it is down.
+    void button(bool down) {
+        if (buttonDowns_ - buttonUps_ != (down ? 0 : 1)) ++wrong_;
+        ++(down ? buttonDowns_ : buttonUps_);
+    }
+
     int64_t downs_ = 0;
     int64_t ups_ = 0;
+    int64_t buttonDowns_ = 0;
+    int64_t buttonUps_ = 0;
     int64_t wrong_ = 0;
     int64_t frames_ = 0;
     int64_t lastFrame_ = 0;
