@@ -39,21 +39,25 @@ bool isKind(GLKind kind) {
 const char* glKindName(GLKind kind) { return kind == GLKind::ES2 ? "OpenGL ES 2.0" : "OpenGL 2.1"; }
 
 GLSurface createGLSurface(const std::string& title, int x, int y, int width, int height, Uint32 flags,
-                          std::initializer_list<GLKind> kinds) {
+                          const std::vector<GLKind>& kinds) {
     std::string reasons;
     for (GLKind kind : kinds) {
         askFor(kind);
         SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, width, height, flags | SDL_WINDOW_OPENGL);
-        const char* reason = nullptr;
         if (window) {
             SDL_GLContext context = SDL_GL_CreateContext(window);
+            std::string keep;
             if (context && SDL_GL_MakeCurrent(window, context) == 0) {
-                os::loadGLEntryPoints(&lookup);
-                if (isKind(kind)) return GLSurface{window, context, kind};
-                reason = "the driver gave another kind of context";
+                try {
+                    os::loadGLEntryPoints(&lookup);
+                    if (isKind(kind)) return GLSurface{window, context, kind};
+                    keep = "the driver gave another kind of context";
+                } catch (const std::exception& e) {
+                    keep = e.what();
+                }
+            } else {
+                keep = SDL_GetError();
             }
-            if (!reason) reason = SDL_GetError();
-            const std::string keep = reason;
             if (context) SDL_GL_DeleteContext(context);
             SDL_DestroyWindow(window);
             reasons += std::string(reasons.empty() ? "" : "; ") + glKindName(kind) + ": " + keep;

@@ -6,8 +6,8 @@
 // among them). The GL entry points are loaded for each new context.
 #include <SDL2/SDL.h>
 
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace platform::sdl {
 
@@ -23,7 +23,7 @@ struct GLSurface {
 // The caller sets the other context attributes (sizes of buffers, multisampling) first and owns
 // what it gets. Throws std::runtime_error with every kind's reason when none can be made.
 GLSurface createGLSurface(const std::string& title, int x, int y, int width, int height, Uint32 flags,
-                          std::initializer_list<GLKind> kinds = {GLKind::ES2, GLKind::Desktop21});
+                          const std::vector<GLKind>& kinds = {GLKind::ES2, GLKind::Desktop21});
 
 const char* glKindName(GLKind kind);
 

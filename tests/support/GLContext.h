@@ -5,9 +5,10 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
-#include <initializer_list>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/GLSurface.h"
 
@@ -16,11 +17,13 @@
 
 class GLContext {
 public:
+    using Kinds = std::vector<platform::sdl::GLKind>;
     // With preferOffscreen, SDL's offscreen driver unless the environment names another. The
-    // context is of the first kind that the driver offers, as the program's own is.
-    GLContext(int width, int height, bool preferOffscreen = false,
-              std::initializer_list<platform::sdl::GLKind> kinds = {platform::sdl::GLKind::ES2,
-                                                                    platform::sdl::GLKind::Desktop21})
+    // context is of the first kind that the driver offers, as the program's own is, unless
+    // KESTRUNE_TEST_GL names one ("es" or "desktop"): the GL tests run on each kind.
+    GLContext(int width, int height, bool preferOffscreen = false)
+        : GLContext(width, height, preferOffscreen, kindsAsked()) {}
+    GLContext(int width, int height, bool preferOffscreen, const Kinds& kinds)
         : width_(width), height_(height) {
         if (preferOffscreen) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
         SDL_SetMainReady();  // the tests have their own main
@@ -35,6 +38,13 @@ public:
             SDL_Quit();
             throw;
         }
+    }
+    static Kinds kindsAsked() {
+        using platform::sdl::GLKind;
+        const char* asked = std::getenv("KESTRUNE_TEST_GL");
+        if (asked && std::string(asked) == "es") return {GLKind::ES2};
+        if (asked && std::string(asked) == "desktop") return {GLKind::Desktop21};
+        return {GLKind::ES2, GLKind::Desktop21};
     }
     ~GLContext() {
         SDL_GL_DeleteContext(context_);
