@@ -36,7 +36,8 @@ Scene scene() {
     auto stage = std::make_shared<platform::Stage>(W, H, 0x203040);
     auto pixels = std::make_shared<platform::BitmapData>(8, 8, true, 0);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) pixels->setPixel32(x, y, 0xFF000000u | (32u * x << 16) | (32u * y << 8) | 0x80);
+        for (int x = 0; x < 8; ++x)
+            pixels->setPixel32(x, y, 0xFF000000u | (32u * x << 16) | (32u * y << 8) | 0x80);
     auto plain = std::make_shared<platform::Bitmap>(pixels);
     plain->x = 2;
     plain->y = 3;
@@ -82,7 +83,8 @@ std::optional<std::vector<uint32_t>> drawOn(GLKind kind, std::string& why) {
 
 int channelDistance(uint32_t a, uint32_t b) {
     int d = 0;
-    for (int shift : {16, 8, 0}) d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    for (int shift : {16, 8, 0})
+        d = std::max(d, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
     return d;
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 std::string tempFile(const char* tag) {
@@ -29,8 +30,15 @@ std::string slurp(const std::string& path) {
 }  // namespace
 
 Process::Process(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env)
+    : Process(std::vector<std::string>{path}, path.substr(0, path.find_last_of('/') + 1), env) {}
+
+Process::Process(const std::vector<std::string>& command, const std::string& folder,
+                 const std::vector<std::pair<std::string, std::string>>& env)
     : outPath_(tempFile("out")), errPath_(tempFile("err")) {
-    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    if (command.empty()) throw std::runtime_error("no command");
+    std::vector<char*> argv;
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
@@ -40,7 +48,7 @@ Process::Process(const std::string& path, const std::vector<std::pair<std::strin
         dup2(out, 1);
         dup2(err, 2);
         if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        execv(argv[0], argv.data());
         _exit(127);
     }
 }

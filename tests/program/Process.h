@@ -13,6 +13,9 @@
 class Process {
 public:
     Process(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env = {});
+    // A command line (the program and its arguments), run in the given folder.
+    Process(const std::vector<std::string>& command, const std::string& folder,
+            const std::vector<std::pair<std::string, std::string>>& env = {});
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
