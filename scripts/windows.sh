@@ -38,6 +38,7 @@ case "$what" in
       timeout 300 scripts/with-display.sh build/release/tests/wine_program_tests \
       --gtest_filter='WineProgram.TheGameDraws*' --gtest_brief=1 || status=1
     rm -rf "$unpacked"
+    scripts/cross/wine-run.sh --stop
     exit $status
     ;;
   package) scripts/cross/package-windows.sh build/windows ;;

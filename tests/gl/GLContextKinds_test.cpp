@@ -93,11 +93,15 @@ TEST(GLContextKinds, EsAndDesktopContextsDrawTheSameScene) {
     const auto es = drawOn(GLKind::ES2, why);
     const auto desktop = drawOn(GLKind::Desktop21, why);
     ASSERT_TRUE(es || desktop) << why;
+    // The scene shows real pictures, not the stage colour alone.
+    EXPECT_NE((es ? *es : *desktop)[size_t(5) * W + 5], 0x203040u);
     if (!es || !desktop) {
-        // Only one kind here (Wine offers no ES context): the program takes that one.
+        // One kind only here (Wine offers no ES context): the program takes that one, and the GL
+        // tests' comparisons with the CPU's pictures are made on it.
         GLContext gl(W, H, true);
         EXPECT_EQ(gl.kind(), es ? GLKind::ES2 : GLKind::Desktop21);
-        GTEST_SKIP() << "one kind of context only:\n" << why;
+        RecordProperty("kinds", "one: " + why);
+        return;
     }
     int worst = 0, differing = 0;
     for (size_t i = 0; i < es->size(); ++i) {
@@ -105,8 +109,6 @@ TEST(GLContextKinds, EsAndDesktopContextsDrawTheSameScene) {
         worst = std::max(worst, d);
         differing += d > 0;
     }
-    // The scene shows real pictures, not the stage colour alone.
-    EXPECT_NE((*es)[size_t(5) * W + 5], 0x203040u);
     // Blending may round a half-transparent pixel by one either way; nothing else differs.
     EXPECT_LE(worst, 1);
     EXPECT_LE(differing, W * H / 20) << "of " << W * H;

@@ -105,11 +105,20 @@ TEST(WineProgram, AMissingPictureShowsTheErrorBoxAndEndsWithMinusOneOnceItIsClos
         EXPECT_TRUE(game.running());
         EXPECT_TRUE(waitUntil([&] { return game.err().find("graphics/bg1.png") != std::string::npos; }, 5s))
             << game.err();
-        if (std::string(way) == "return") {
-            keys(box, "key Return");
-        } else {
-            x.requestClose(box);
-        }
+        // The box may still be on its way to the screen when it is found: the user's action is
+        // repeated once a second until the program ends.
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                if (std::string(way) == "return") {
+                    const std::string command = "timeout 10 xdotool windowfocus --sync " +
+                                                std::to_string(box) + " key Return >/dev/null 2>&1";
+                    (void)std::system(command.c_str());
+                } else {
+                    x.requestClose(box);
+                }
+                return game.waitForExit(1s).has_value();
+            },
+            LONG_WAIT));
         auto status = game.waitForExit(LONG_WAIT);
         ASSERT_TRUE(status.has_value()) << "the game went on after the box was closed";
         EXPECT_EQ(*status, 255) << game.err();
