@@ -50,14 +50,14 @@ void tuneAllocator() {}
 
 uint32_t processId() { return static_cast<uint32_t>(GetCurrentProcessId()); }
 
-// The memory committed to the process alone: its heaps, with what the GL driver allocated.
+// The memory committed to the process alone (its commit charge: the heaps, with what the GL
+// driver allocated). PagefileUsage is that figure; the extended record's PrivateUsage repeats it
+// and is not answered everywhere (Wine).
 double allocatedBytes() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
+    PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof(counters);
-    if (!GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                              sizeof(counters)))
-        return 0;
-    return double(counters.PrivateUsage);
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters))) return 0;
+    return double(counters.PagefileUsage);
 }
 
 double modificationTimeMs(const std::string& path) {
