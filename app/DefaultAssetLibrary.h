@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/AssetLibrary.h"
 #include "platform/app/Timer.h"
@@ -40,7 +41,9 @@ public:
     bool isLocal(const std::string& id, const platform::AssetTypeName& type) override;
     std::vector<std::string> list(const platform::AssetTypeName& type) override;
 
-    // (Re)reads "manifest" from the working directory into path and type.
+    // (Re)reads "manifest" from the working directory into path and type, and registers the
+    // fonts it lists with the font registry under their family names (a font that cannot be
+    // loaded is left out with a trace line naming it).
     virtual void loadManifest();
 
     // The modification time of a file in milliseconds since the epoch; 0 when it is missing.
@@ -48,6 +51,7 @@ public:
 
 private:
     void checkManifest();
+    void registerFonts(const std::vector<std::string>& ids);
 
     std::string manifestPath_;  // absolute, fixed when live reload starts
 };

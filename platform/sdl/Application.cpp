@@ -11,18 +11,34 @@
 
 namespace platform {
 
+namespace {
+// The applications there are, for closeWindows: a list through the applications themselves,
+// since a container could be destroyed at exit before a static application.
+Application::Impl* firstLive = nullptr;
+}  // namespace
+
 // The parts of the application, declared in the order they are made; they go in reverse, so the
 // controllers close before SDL ends and the stage outlives them all.
 struct Application::Impl : StageHost {
     explicit Impl(Application& owner)
         : app(owner),
+          nextLive(firstLive),
           loop(video, stage, events),
-          events(video, stage, loop, joysticks, fingers, owner.windows_) {}
+          events(video, stage, loop, joysticks, fingers, owner.windows_) {
+        firstLive = this;
+    }
     ~Impl() override {
+        for (Impl** at = &firstLive; *at; at = &(*at)->nextLive) {
+            if (*at == this) {
+                *at = nextLive;
+                break;
+            }
+        }
         if (stage) stage->setHost(nullptr);
     }
 
     Application& app;
+    Impl* nextLive;
     std::shared_ptr<Stage> stage;
     GLWindow video;
     Joysticks joysticks;
@@ -72,6 +88,13 @@ void Application::addModule(std::shared_ptr<Stage> stage) {
     if (impl_->stage) {
         impl_->stage->setHost(impl_.get());
         impl_->setFrameRate(impl_->stage->get_frameRate());
+    }
+}
+
+void Application::closeWindows() {
+    for (Impl* live = firstLive; live; live = live->nextLive) {
+        live->joysticks.close();
+        live->video.close();
     }
 }
 

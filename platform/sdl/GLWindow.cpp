@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/display/OpenGLView.h"
 #include "platform/gl/GLRenderer.h"
@@ -15,19 +17,55 @@ namespace {
 [[noreturn]] void sdlFailure(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
+
+bool drawsNowhere(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+// Whether the video driver hint (a comma-separated list, as SDL reads it) names the driver.
+bool named(const char* hint, std::string_view driver) {
+    if (!hint) return false;
+    std::string_view rest(hint);
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        const std::string_view name = rest.substr(0, comma);
+        if (name.size() == driver.size() && SDL_strncasecmp(name.data(), driver.data(), name.size()) == 0) {
+            return true;
+        }
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
+// When no display can be opened SDL falls back to a driver that draws nowhere, and the game
+// would run unseen until it is killed. Such a driver is used only when asked for by name (the
+// GL tests do, through SDL_VIDEODRIVER).
+void refuseInvisibleFallback() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || !drawsNowhere(driver) || named(SDL_GetHint(SDL_HINT_VIDEODRIVER), driver)) return;
+    const char* display = std::getenv("DISPLAY");
+    throw std::runtime_error(std::string("No display to show the window on (DISPLAY ") +
+                             (display && *display
+                                  ? "is \"" + std::string(display) + "\", which cannot be opened)"
+                                  : "is not set)"));
+}
 }  // namespace
 
 GLWindow::GLWindow() = default;
 
-GLWindow::~GLWindow() {
+GLWindow::~GLWindow() { close(); }
+
+void GLWindow::close() {
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
         renderer_.reset();
         SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
         OpenGLView::setSupported(false);
     }
     if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
     if (sdlStarted_) SDL_Quit();
+    sdlStarted_ = false;
 }
 
 void GLWindow::startSdl() {
@@ -35,6 +73,7 @@ void GLWindow::startSdl() {
     SDL_SetMainReady();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) sdlFailure("Cannot start SDL");
     sdlStarted_ = true;
+    refuseInvisibleFallback();
 }
 
 void GLWindow::open(const Record& config) {

@@ -27,6 +27,8 @@ public:
     // and leaves the context current. Throws with SDL's message.
     void open(const Record& config);
     bool isOpen() const { return window_ != nullptr; }
+    // Deletes the renderer, the context and the window and ends SDL; the destructor does the same.
+    void close();
 
     void drawableSize(int& w, int& h) const;
     // Window coordinates (screen units) to drawable pixels.

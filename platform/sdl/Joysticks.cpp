@@ -13,10 +13,13 @@ void dispatch(JoystickEvent& ev, Stage* stage) {
 }
 }  // namespace
 
-Joysticks::~Joysticks() {
+Joysticks::~Joysticks() { close(); }
+
+void Joysticks::close() {
     for (auto& [id, stick] : sticks_) SDL_JoystickClose(stick.handle);
     sticks_.clear();
     if (started_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    started_ = false;
 }
 
 void Joysticks::start() {

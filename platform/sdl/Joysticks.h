@@ -23,6 +23,8 @@ public:
     // Starts SDL's joystick subsystem once SDL runs. Controllers are optional: without the
     // subsystem the game still runs, just without them.
     void start();
+    // Closes the controllers and the subsystem; the destructor does the same.
+    void close();
 
     void onDeviceAdded(const SDL_JoyDeviceEvent& e);
     void onDeviceRemoved(const SDL_JoyDeviceEvent& e);

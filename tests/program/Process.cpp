@@ -29,11 +29,16 @@ std::string slurp(const std::string& path) {
 }
 }  // namespace
 
-Process::Process(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env)
-    : Process(std::vector<std::string>{path}, path.substr(0, path.find_last_of('/') + 1), env) {}
+Process::Process(const std::string& path, const Env& env, const std::vector<std::string>& args)
+    : Process(
+          [&] {
+              std::vector<std::string> command{path};
+              command.insert(command.end(), args.begin(), args.end());
+              return command;
+          }(),
+          path.substr(0, path.find_last_of('/') + 1), env) {}
 
-Process::Process(const std::vector<std::string>& command, const std::string& folder,
-                 const std::vector<std::pair<std::string, std::string>>& env)
+Process::Process(const std::vector<std::string>& command, const std::string& folder, const Env& env)
     : outPath_(tempFile("out")), errPath_(tempFile("err")) {
     if (command.empty()) throw std::runtime_error("no command");
     std::vector<char*> argv;
@@ -42,7 +47,13 @@ Process::Process(const std::vector<std::string>& command, const std::string& fol
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
-        for (auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+        for (auto& [k, v] : env) {
+            if (v) {
+                setenv(k.c_str(), v->c_str(), 1);
+            } else {
+                unsetenv(k.c_str());
+            }
+        }
         int out = open(outPath_.c_str(), O_WRONLY | O_TRUNC);
         int err = open(errPath_.c_str(), O_WRONLY | O_TRUNC);
         dup2(out, 1);

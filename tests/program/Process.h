@@ -1,6 +1,7 @@
 #pragma once
 // A program started by a test, in its own folder, with its standard output and error kept in
-// files. A program still running when the object goes is killed.
+// files. A program still running when the object goes is killed. An environment entry without
+// a value removes the variable.
 #include <sys/types.h>
 
 #include <chrono>
@@ -12,10 +13,10 @@
 
 class Process {
 public:
-    Process(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env = {});
+    using Env = std::vector<std::pair<std::string, std::optional<std::string>>>;
+    Process(const std::string& path, const Env& env = {}, const std::vector<std::string>& args = {});
     // A command line (the program and its arguments), run in the given folder.
-    Process(const std::vector<std::string>& command, const std::string& folder,
-            const std::vector<std::pair<std::string, std::string>>& env = {});
+    Process(const std::vector<std::string>& command, const std::string& folder, const Env& env = {});
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;

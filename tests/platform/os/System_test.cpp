@@ -16,7 +16,8 @@ using namespace std::chrono;
 namespace {
 
 TEST(System, ModificationTimeIsTheFilesInMillisecondsSinceTheEpochAndZeroWithoutAFile) {
-    const fs::path file = fs::temp_directory_path() / ("kes-mtime-" + std::to_string(platform::os::processId()));
+    const fs::path file =
+        fs::temp_directory_path() / ("kes-mtime-" + std::to_string(platform::os::processId()));
     std::ofstream(file) << "x";
     // 2021-03-04 05:06:07 UTC, and the first day after the epoch: whole seconds, which is what
     // every C library's setter of file times keeps (mingw-w64's goes through utime).

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/os/Native.h"
+#include "platform/sdl/Application.h"
 
 namespace platform::os {
 
@@ -84,8 +85,14 @@ void showBox(const std::string& message) {
 }
 }  // namespace
 
+// The box's process must not inherit the program's display connection: SDL's box takes the mouse
+// and keyboard back from the program's windows first, through that connection, and the requests
+// and replies the two processes then interleave on it break the program's next request. The
+// program is ending, so its windows close first and the box opens a connection of its own.
 void showErrorBox(const std::string& message) {
-    if (hasDisplay()) showBox(message);
+    if (!hasDisplay()) return;
+    Application::closeWindows();
+    showBox(message);
 }
 
 }  // namespace platform::os
