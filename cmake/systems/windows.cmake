@@ -47,3 +47,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRUNE_TEST_RUNNER})
 # SDL's offscreen driver needs EGL, which Windows lacks: the GL tests use hidden windows of the
 # system's own driver (under Wine, in the X display).
 set(KESTRUNE_GL_TEST_DRIVER "SDL_VIDEODRIVER=windows")
+# Tests whose reference comes from a Linux tool that they start (HarfBuzz's hb-shape, Python's
+# fontTools): a Windows program cannot start those, so they run in the Linux build only. The
+# windows test preset leaves out the same names.
+set(KESTRUNE_LINUX_TOOL_TESTS
+  "SystemFontsTest.PairKerningMatchesHarfBuzzInEveryFamily:SystemFontsTest.AKernTableIsReadWhereGposHasNoKerning")
