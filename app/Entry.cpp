@@ -1,5 +1,8 @@
-// The process entry: process set-up, class registration, the ordered static-initialiser pass,
-// then ApplicationMain. Anything that escapes ends the program with the "Error" box and -1.
+// The program's start-up, called by the system's entry point (platform/os/<system>/entry):
+// process set-up, class registration, the ordered static-initialiser pass, then ApplicationMain.
+// Anything that escapes ends the program with the "Error" box and -1.
+#include "platform/os/Entry.h"
+
 #include <cstdio>
 #include <exception>
 
@@ -37,7 +40,7 @@ void keepDriverModulesLoaded() {
 }  // namespace
 #endif
 
-int main(int argc, char** argv) {
+int programMain(int argc, char** argv) {
     platform::os::tuneAllocator();
 #ifdef KESTRUNE_KEEP_LOADED
     keepDriverModulesLoaded();

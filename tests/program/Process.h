@@ -15,6 +15,8 @@ class Process {
 public:
     using Env = std::vector<std::pair<std::string, std::optional<std::string>>>;
     Process(const std::string& path, const Env& env = {}, const std::vector<std::string>& args = {});
+    // A command line (the program and its arguments), run in the given folder.
+    Process(const std::vector<std::string>& command, const std::string& folder, const Env& env = {});
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;

@@ -90,6 +90,20 @@ std::optional<uint32_t> XClient::pixel(unsigned long window, int x, int y) {
     return static_cast<uint32_t>(p & 0xFFFFFF);
 }
 
+std::optional<std::vector<uint32_t>> XClient::capture(unsigned long window, int width, int height) {
+    Display* d = impl_->display;
+    XSync(d, False);
+    XImage* image = XGetImage(d, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image) return std::nullopt;
+    std::vector<uint32_t> out(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out[size_t(y) * size_t(width) + size_t(x)] =
+                static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+    XDestroyImage(image);
+    return out;
+}
+
 void XClient::requestClose(unsigned long window) {
     Display* d = impl_->display;
     XEvent e;
