@@ -35,6 +35,11 @@ TEST(System, ModificationTimeIsTheFilesInMillisecondsSinceTheEpochAndZeroWithout
 }
 
 TEST(System, TheMemoryFigureGrowsWithWhatTheProgramHolds) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The figure is the C library's heap (mallinfo2 on Linux); AddressSanitizer allocates
+    // from a heap of its own, which the C library does not count.
+    GTEST_SKIP() << "AddressSanitizer's heap is not the C library's";
+#endif
     const double before = platform::os::allocatedBytes();
     EXPECT_GT(before, 0);
     constexpr std::size_t size = 64u << 20;
