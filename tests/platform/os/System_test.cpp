@@ -2,14 +2,13 @@
 #include "platform/os/System.h"
 
 #include <gtest/gtest.h>
+#include <utime.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-
-#include <utime.h>
 
 namespace fs = std::filesystem;
 
