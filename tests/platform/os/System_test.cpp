@@ -34,10 +34,10 @@ TEST(System, ModificationTimeIsTheFilesInMillisecondsSinceTheEpochAndZeroWithout
 }
 
 TEST(System, TheMemoryFigureGrowsWithWhatTheProgramHolds) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The figure is the C library's heap (mallinfo2 on Linux); AddressSanitizer allocates
-    // from a heap of its own, which the C library does not count.
-    GTEST_SKIP() << "AddressSanitizer's heap is not the C library's";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The figure is the C library's heap (mallinfo2 on Linux); the address and thread
+    // sanitizers allocate from heaps of their own, which the C library does not count.
+    GTEST_SKIP() << "the sanitizer's heap is not the C library's";
 #endif
     const double before = platform::os::allocatedBytes();
     EXPECT_GT(before, 0);
