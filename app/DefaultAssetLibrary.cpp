@@ -10,6 +10,7 @@
 #include "platform/audio/AudioBuffer.h"
 #include "platform/runtime/Args.h"
 #include "platform/runtime/Trace.h"
+#include "platform/sdl/ExecutableFolder.h"
 #include "platform/text/FontRegistry.h"
 
 namespace {
@@ -52,12 +53,24 @@ DefaultAssetLibrary::DefaultAssetLibrary() {
     embed("font/04B_03__.ttf", make<__ASSET__font_04b_03___ttf>, FONT);
     embed("font/04B_03__.ttf.png", make<__ASSET__font_04b_03___ttf_png>, IMAGE);
 
+    // The working directory's manifest wins, as it always did; the executable's folder is only
+    // asked when the working directory has none, so that a game started by its path from
+    // another folder still finds its files.
+    std::error_code missing;
+    if (!std::filesystem::exists("manifest", missing)) {
+        std::string folder = platform::executableFolder();
+        if (!folder.empty() && std::filesystem::exists(folder + "manifest", missing)) {
+            manifestFolder_ = folder;
+            manifestFile_ = folder + "manifest";
+        }
+    }
+
     loadManifest();
 
     if (platform::Args::has("-livereload")) {
         std::error_code ec;
-        std::filesystem::path abs = std::filesystem::absolute("manifest", ec);
-        manifestPath_ = ec ? std::string("manifest") : abs.string();
+        std::filesystem::path abs = std::filesystem::absolute(manifestFile_, ec);
+        manifestPath_ = ec ? manifestFile_ : abs.string();
         lastModified = modificationTime(manifestPath_);
         timer = platform::Timer::repeat(kPollMs, [this] { checkManifest(); });
     }
@@ -79,7 +92,7 @@ void DefaultAssetLibrary::checkManifest() {
 
 void DefaultAssetLibrary::loadManifest() {
     try {
-        auto bytes = platform::ByteArray::readFile("manifest", kMaxManifestBytes);
+        auto bytes = platform::ByteArray::readFile(manifestFile_, kMaxManifestBytes);
         if (!bytes) {
             platform::trace("Warning: Could not load asset manifest (bytes was null)",
                             manifestWarningPos(1627));
@@ -92,7 +105,9 @@ void DefaultAssetLibrary::loadManifest() {
         ManifestReader::read(
             text, [this](const std::string& id) { return className.count(id) > 0; },
             [this](const std::string& id, const std::string& file, const std::string& kind) {
-                path[id] = file;
+                path[id] = manifestFolder_.empty() || std::filesystem::path(file).is_absolute()
+                               ? file
+                               : manifestFolder_ + file;
                 type[id] = kind;
             });
     } catch (const std::exception& e) {

@@ -40,8 +40,15 @@ public:
     bool isLocal(const std::string& id, const platform::AssetTypeName& type) override;
     std::vector<std::string> list(const platform::AssetTypeName& type) override;
 
-    // (Re)reads "manifest" from the working directory into path and type.
+    // (Re)reads "manifest" into path and type: the one in the working directory, or when the
+    // working directory has none, the one beside the executable, whose relative paths are then
+    // read from the executable's folder too (a game started as build/game/mygame from elsewhere).
     virtual void loadManifest();
+
+    // The manifest file that loadManifest reads, and the folder that its relative paths are
+    // resolved against ("" for the working directory).
+    const std::string& manifestFile() const { return manifestFile_; }
+    const std::string& manifestFolder() const { return manifestFolder_; }
 
     // The modification time of a file in milliseconds since the epoch; 0 when it is missing.
     static double modificationTime(const std::string& file);
@@ -49,5 +56,7 @@ public:
 private:
     void checkManifest();
 
+    std::string manifestFile_ = "manifest";
+    std::string manifestFolder_;
     std::string manifestPath_;  // absolute, fixed when live reload starts
 };

@@ -9,7 +9,7 @@
 namespace {
 std::span<const unsigned char> resourceBytes(const char* name) {
     auto bytes = platform::Resources::get(name);
-    if (!bytes) throw std::runtime_error(std::string("No embedded resource \"") + name + "\"");
+    if (!bytes) throw std::runtime_error(platform::Resources::missingMessage(name));
     return *bytes;
 }
 

@@ -11,8 +11,7 @@ namespace kestrune {
 namespace {
 platform::BitmapData decodeLogo() {
     auto bytes = platform::Resources::get(KestruneLogo::resourceName);
-    if (!bytes)
-        throw std::runtime_error(std::string("No embedded resource \"") + KestruneLogo::resourceName + "\"");
+    if (!bytes) throw std::runtime_error(platform::Resources::missingMessage(KestruneLogo::resourceName));
     return *platform::PngCodec::decode(bytes->data(), bytes->size());
 }
 }  // namespace

@@ -36,7 +36,16 @@ std::string fontNameOf(const std::string& id) {
         if (auto name = platform::FontRegistry::nameForPath(id)) return *name;
     }
     auto font = platform::Assets::getFont(id);
-    if (!font) throw std::runtime_error("Font asset not found: \"" + id + "\"");
+    if (!font) {
+        std::string message = "Font asset not found: \"" + id + "\"";
+        // The default font's id is set by the static initialisers: empty, they have not run.
+        if (id.empty())
+            message +=
+                " (no font given and Kes.defaultFont is empty: the static initialisers have not run; call "
+                "platform::ClassRegistry::instance().runStaticInitialisers() once every class is registered, "
+                "or start the game with kestrune::run)";
+        throw std::runtime_error(message);
+    }
     return font->fontName;
 }
 

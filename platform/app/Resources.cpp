@@ -17,4 +17,14 @@ std::optional<std::span<const unsigned char>> Resources::get(std::string_view na
     return std::nullopt;
 }
 
+std::string Resources::missingMessage(std::string_view name) {
+    std::string message = "No embedded resource \"" + std::string(name) + "\"";
+    if (registered.empty()) {
+        message +=
+            " (no resource table is registered: call registerEmbeddedResources() before the classes are "
+            "set up, or start the game with kestrune::run)";
+    }
+    return message;
+}
+
 }  // namespace platform

@@ -521,8 +521,12 @@ TEST_F(DefaultAssetLibraryTest, MissingOrBrokenResourceIsAClearError) {
         lib.getImage(kLogo);
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(),
-                     "No embedded resource \"__ASSET__:image___ASSET__graphics_debug_console_logo_png\"");
+        // With no table at all, the message names the start-up step that registers it.
+        EXPECT_STREQ(
+            e.what(),
+            "No embedded resource \"__ASSET__:image___ASSET__graphics_debug_console_logo_png\" (no "
+            "resource table is registered: call registerEmbeddedResources() before the classes are set "
+            "up, or start the game with kestrune::run)");
     }
     static const unsigned char junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
     static const platform::Resource broken[] = {
