@@ -14,8 +14,11 @@ public:
         auto scene = std::make_shared<Scene>();
         auto red = std::make_shared<graphics::Image>(atlas->getRegion("red"));
         auto green = std::make_shared<graphics::Image>(atlas->getRegion("green"));
-        red->set_scale(4);
-        green->set_scale(4);
+        // Scaled up, pixel art stays sharp without smoothing, and no region bleeds into its neighbour.
+        for (const auto& image : {red, green}) {
+            image->set_scale(4);
+            image->smooth = false;
+        }
         scene->addGraphic(red, 0, 160, 176);
         scene->addGraphic(green, 0, 352, 176);
         Kes::set_scene(scene);

@@ -28,9 +28,13 @@ std::string slurp(const std::string& path) {
 }
 }  // namespace
 
-Process::Process(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env)
+Process::Process(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env,
+                 const std::vector<std::string>& args, const std::string& workingDir)
     : outPath_(tempFile("out")), errPath_(tempFile("err")) {
-    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    const std::string folder = workingDir.empty() ? path.substr(0, path.find_last_of('/') + 1) : workingDir;
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
@@ -40,7 +44,7 @@ Process::Process(const std::string& path, const std::vector<std::pair<std::strin
         dup2(out, 1);
         dup2(err, 2);
         if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        execv(path.c_str(), argv.data());
         _exit(127);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A program started by a test, in its own folder, with its standard output and error kept in
-// files. A program still running when the object goes is killed.
+// A program started by a test, in its own folder (or another one given), with its standard output and error
+// kept in files. A program still running when the object goes is killed.
 #include <sys/types.h>
 
 #include <chrono>
@@ -12,7 +12,9 @@
 
 class Process {
 public:
-    Process(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env = {});
+    // Runs in the program's folder unless workingDir names another; args follow the path.
+    Process(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env = {},
+            const std::vector<std::string>& args = {}, const std::string& workingDir = "");
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
