@@ -47,12 +47,15 @@ int xdotool(const std::string& args) {
     return std::system(("env -u LD_PRELOAD ASAN_OPTIONS=detect_leaks=0 timeout 10 xdotool " + args).c_str());
 }
 
-std::string example(const std::string& name) { return requiredPath("KESTRUNE_EXAMPLES_DIR") + "/example_" + name; }
+std::string example(const std::string& name) {
+    return requiredPath("KESTRUNE_EXAMPLES_DIR") + "/example_" + name;
+}
 
 // Runs the example until its picture passes check (or 30 s have passed), then closes its window:
 // it must end with 0 and report no error.
-void expectPicture(const std::string& name, const std::string& title, const std::function<bool(const Shot&)>& check,
-                   const std::vector<std::string>& args = {}, const std::string& holdKey = "") {
+void expectPicture(const std::string& name, const std::string& title,
+                   const std::function<bool(const Shot&)>& check, const std::vector<std::string>& args = {},
+                   const std::string& holdKey = "") {
     XClient x;
     Process p(example(name), {}, args);
     unsigned long window = 0;
@@ -67,7 +70,8 @@ void expectPicture(const std::string& name, const std::string& title, const std:
     EXPECT_TRUE(waitUntil([&] {
         shot.px = x.picture(window, 0, 0, W, H);
         return shot.px.size() == std::size_t(W) * H && check(shot);
-    })) << name << "'s picture never showed it\n"
+    })) << name
+        << "'s picture never showed it\n"
         << p.out() << p.err();
     if (!holdKey.empty()) xdotool("keyup " + holdKey);
 
@@ -128,8 +132,8 @@ TEST(Examples, TheCircleStopsWhereItsMaskMeetsTheBox) {
 
 TEST(Examples, TheAtlasRegionsAreDrawnFromOneSheet) {
     expectPicture("texture_atlas", "Texture atlas", [](const Shot& s) {
-        return s.count(0xE04040, 160, 176, 224, 240) == 64 * 64 && s.count(0x40E040, 352, 176, 416, 240) == 64 * 64 &&
-               s.count(0x000000) == W * H - 2 * 64 * 64;
+        return s.count(0xE04040, 160, 176, 224, 240) == 64 * 64 &&
+               s.count(0x40E040, 352, 176, 416, 240) == 64 * 64 && s.count(0x000000) == W * H - 2 * 64 * 64;
     });
 }
 
@@ -145,13 +149,12 @@ TEST(Examples, BothRenderModesDrawTheSamePicture) {
     std::vector<uint32_t> pictures[2];
     const char* modes[] = {"hardware", "buffer"};
     for (int i = 0; i < 2; ++i) {
-        expectPicture(
-            "render_modes", "Render modes",
-            [&](const Shot& s) {
-                pictures[i] = s.px;
-                return s.count(0xE08020) == 200 * 120 && s.count(0x40FF40) == 120 * 120;
-            },
-            {modes[i]});
+        expectPicture("render_modes", "Render modes",
+                      [&](const Shot& s) {
+                          pictures[i] = s.px;
+                          return s.count(0xE08020) == 200 * 120 && s.count(0x40FF40) == 120 * 120;
+                      },
+                      {modes[i]});
     }
     ASSERT_EQ(pictures[0].size(), pictures[1].size());
     std::size_t differ = 0;
