@@ -9,6 +9,7 @@
 #include "app/ApplicationMain.h"
 #include "app/AssetSetup.h"
 #include "engine/EngineClasses.h"
+#include "platform/app/Lib.h"
 #include "platform/runtime/Args.h"
 #include "platform/runtime/GeneralRandom.h"
 #include "platform/sdl/Application.h"
@@ -67,6 +68,10 @@ int runProgram(int argc, char** argv, void (*registerClasses)(), const GameConfi
         platform::showFatalError("Unknown error");
     }
     return -1;
+}
+
+void quit() {
+    if (platform::Lib::application) platform::Lib::application->quit();
 }
 
 }  // namespace kestrune

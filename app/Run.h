@@ -48,6 +48,10 @@ void registerMain(const GameConfig& config) {
     };
 }
 
+// Ends the event loop once the current frame is done: run then returns 0, as when the window is
+// closed.
+void quit();
+
 template <class Game>
 int run(int argc, char** argv, const GameConfig& config = {}) {
     static const GameConfig* current = nullptr;

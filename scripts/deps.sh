@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when some are missing.
 # xfonts-base: the X core fonts that SDL's "Error" box draws with under Xvfb.
+# doxygen: the API reference (scripts/api-docs.sh); imagemagick: window pictures in the package test.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
@@ -8,6 +9,7 @@ packages=(
   libbox2d-dev libfreetype-dev libcairo2-dev libpng-dev libpugixml-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev xvfb xauth xdotool x11-utils xfonts-base python3
+  doxygen imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do
