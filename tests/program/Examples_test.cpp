@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -158,9 +159,18 @@ TEST(Examples, BothRenderModesDrawTheSamePicture) {
     }
     ASSERT_EQ(pictures[0].size(), pictures[1].size());
     std::size_t differ = 0;
-    for (std::size_t i = 0; i < pictures[0].size(); ++i) differ += pictures[0][i] != pictures[1][i];
+    std::string first;
+    for (std::size_t i = 0; i < pictures[0].size(); ++i) {
+        if (pictures[0][i] == pictures[1][i]) continue;
+        if (differ++ == 0) {
+            std::ostringstream where;
+            where << "first at " << i % W << "," << i / W << ": " << std::hex << pictures[0][i] << " against "
+                  << pictures[1][i];
+            first = where.str();
+        }
+    }
     // The circle's rim may be blended a little differently; the rest is the same.
-    EXPECT_LT(differ, 400u) << differ << " pixels differ";
+    EXPECT_LT(differ, 400u) << differ << " pixels differ, " << first;
 }
 
 }  // namespace
