@@ -1,14 +1,14 @@
 #include "app/DefaultAssetLibrary.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <typeinfo>
 
 #include "app/EmbeddedAssets.h"
 #include "app/ManifestReader.h"
 #include "platform/audio/AudioBuffer.h"
+#include "platform/os/System.h"
 #include "platform/runtime/Args.h"
+#include "platform/runtime/DecodeError.h"
 #include "platform/runtime/Trace.h"
 #include "platform/sdl/ExecutableFolder.h"
 #include "platform/text/FontRegistry.h"
@@ -29,6 +29,11 @@ std::shared_ptr<Kind> instanceAs(DefaultAssetLibrary::AssetClass cls) {
 // The positions the manifest warnings carry (made at the call: no global needs a constructor).
 platform::PosInfos manifestWarningPos(int32_t line) {
     return {"DefaultAssetLibrary", line, "DefaultAssetLibrary", "loadManifest"};
+}
+
+void fontWarning(const std::string& id, const std::string& reason) {
+    platform::trace("Warning: Could not load font \"" + id + "\" (" + reason + ")",
+                    platform::PosInfos{"DefaultAssetLibrary", 0, "DefaultAssetLibrary", "registerFonts"});
 }
 }  // namespace
 
@@ -102,24 +107,46 @@ void DefaultAssetLibrary::loadManifest() {
         bytes->position = 0;
         std::string text = bytes->readUTFBytes(bytes->get_length());
         if (text.empty()) return;
-        ManifestReader::read(
-            text, [this](const std::string& id) { return className.count(id) > 0; },
-            [this](const std::string& id, const std::string& file, const std::string& kind) {
-                path[id] = manifestFolder_.empty() || std::filesystem::path(file).is_absolute()
-                               ? file
-                               : manifestFolder_ + file;
-                type[id] = kind;
-            });
+        std::vector<std::string> fonts;
+        try {
+            ManifestReader::read(
+                text, [this](const std::string& id) { return className.count(id) > 0; },
+                [this, &fonts](const std::string& id, const std::string& file, const std::string& kind) {
+                    path[id] = manifestFolder_.empty() || std::filesystem::path(file).is_absolute()
+                                   ? file
+                                   : manifestFolder_ + file;
+                    type[id] = kind;
+                    if (kind == platform::AssetType::FONT) fonts.push_back(id);
+                });
+        } catch (...) {
+            registerFonts(fonts);  // the records read before the fault stay, fonts among them
+            throw;
+        }
+        registerFonts(fonts);
     } catch (const std::exception& e) {
         platform::trace(std::string("Warning: Could not load asset manifest (") + e.what() + ")",
                         manifestWarningPos(1633));
     }
 }
 
+void DefaultAssetLibrary::registerFonts(const std::vector<std::string>& ids) {
+    for (const std::string& id : ids) {
+        try {
+            auto font = platform::Font::fromFile(getPath(id));
+            if (!font) {
+                fontWarning(id, "no file");
+                continue;
+            }
+            font->__fontPath = id;
+            platform::FontRegistry::registerFont(std::move(font));
+        } catch (const platform::DecodeError& e) {
+            fontWarning(id, e.reason());
+        }
+    }
+}
+
 double DefaultAssetLibrary::modificationTime(const std::string& file) {
-    struct stat st {};
-    if (file.empty() || ::stat(file.c_str(), &st) != 0) return 0;
-    return double(st.st_mtim.tv_sec) * 1000.0 + double(st.st_mtim.tv_nsec / 1000000);
+    return platform::os::modificationTimeMs(file);
 }
 
 bool DefaultAssetLibrary::exists(const std::string& id, const platform::AssetTypeName& requested) {

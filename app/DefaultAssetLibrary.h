@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/AssetLibrary.h"
 #include "platform/app/Timer.h"
@@ -40,9 +41,11 @@ public:
     bool isLocal(const std::string& id, const platform::AssetTypeName& type) override;
     std::vector<std::string> list(const platform::AssetTypeName& type) override;
 
-    // (Re)reads "manifest" into path and type: the one in the working directory, or when the
-    // working directory has none, the one beside the executable, whose relative paths are then
-    // read from the executable's folder too (a game started as build/game/mygame from elsewhere).
+    // (Re)reads "manifest" into path and type, and registers the fonts it lists with the font
+    // registry under their family names (a font that cannot be loaded is left out with a trace
+    // line naming it). The manifest is the one in the working directory, or when the working
+    // directory has none, the one beside the executable, whose relative paths are then read from
+    // the executable's folder too (a game started as build/game/mygame from elsewhere).
     virtual void loadManifest();
 
     // The manifest file that loadManifest reads, and the folder that its relative paths are
@@ -55,6 +58,7 @@ public:
 
 private:
     void checkManifest();
+    void registerFonts(const std::vector<std::string>& ids);
 
     std::string manifestFile_ = "manifest";
     std::string manifestFolder_;

@@ -1,7 +1,5 @@
 #include "app/Run.h"
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -10,6 +8,7 @@
 #include "app/AssetSetup.h"
 #include "engine/EngineClasses.h"
 #include "platform/app/Lib.h"
+#include "platform/os/System.h"
 #include "platform/runtime/Args.h"
 #include "platform/runtime/GeneralRandom.h"
 #include "platform/sdl/Application.h"
@@ -41,13 +40,11 @@ void keepDriverModulesLoaded() {
 namespace kestrune {
 
 int runProgram(int argc, char** argv, void (*registerClasses)(), const GameConfig* config) {
-    // Large blocks (window-sized buffers, ours and the GL driver's) come from the system and go
-    // back to it when freed. Left alone, the allocator raises this threshold to the largest block
-    // freed so far, and from then on the heap holds on to every size the window has had.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    platform::os::tuneAllocator();
 #ifdef KESTRUNE_KEEP_LOADED
     keepDriverModulesLoaded();
 #endif
+    platform::os::attachConsole();
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stderr, nullptr, _IONBF, 0);

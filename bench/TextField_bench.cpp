@@ -16,15 +16,19 @@ namespace {
 const char* kText =
     "The quick brown fox jumps over the lazy dog. 0123456789 Pack my box with five dozen liquor jugs!!";
 
+constexpr const char* kNoFont =
+    "the font assets/font/04B_03__.ttf was not found: run from the source tree or set KESTRUNE_SOURCE";
+
+// Null when the font cannot be found: a field without its font lays out nothing, and the
+// benchmark would time an empty picture.
 std::shared_ptr<platform::TextField> makeField() {
     if (!platform::FontRegistry::find("04b03")) {
         const char* source = std::getenv("KESTRUNE_SOURCE");  // the source tree; else run from it
         auto font =
             platform::Font::fromFile(std::string(source ? source : ".") + "/assets/font/04B_03__.ttf");
-        if (font) {
-            font->fontName = "04b03";
-            platform::FontRegistry::registerFont(font);
-        }
+        if (!font) return nullptr;
+        font->fontName = "04b03";
+        platform::FontRegistry::registerFont(font);
     }
     auto f = std::make_shared<platform::TextField>();
     f->set_defaultTextFormat(platform::TextFormat("04b03", 16, 0xFFFFFF));
@@ -35,6 +39,10 @@ std::shared_ptr<platform::TextField> makeField() {
 
 void BM_TextPictureDrawBaseline(benchmark::State& state) {
     auto f = makeField();
+    if (!f) {
+        state.SkipWithError(kNoFont);
+        return;
+    }
     f->set_text(kText);
     platform::BitmapData target(800, 24, true, 0);
     for (auto _ : state) {
@@ -47,6 +55,10 @@ BENCHMARK(BM_TextPictureDrawBaseline);
 
 void BM_TextLayoutAndDraw(benchmark::State& state) {
     auto f = makeField();
+    if (!f) {
+        state.SkipWithError(kNoFont);
+        return;
+    }
     platform::BitmapData target(800, 24, true, 0);
     int round = 0;
     for (auto _ : state) {

@@ -1,5 +1,7 @@
 #include "physics/Space.h"
 
+#include <box2d/b2_distance.h>
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -8,6 +10,50 @@
 #include "physics/Box2DBridge.h"
 
 namespace physics {
+
+namespace {
+
+// Whether the contact's shapes touch at the given transforms, or are apart by no more than
+// Box2D's linear slop; if so, the normal (from A toward B) and the contact point, in metres.
+bool touchingAtEnd(b2Contact& contact, const b2Transform& xfA, const b2Transform& xfB, b2Vec2& normal,
+                   b2Vec2& point) {
+    b2Fixture* fa = contact.GetFixtureA();
+    b2Fixture* fb = contact.GetFixtureB();
+    b2Manifold now;
+    contact.Evaluate(&now, xfA, xfB);
+    if (now.pointCount > 0) {
+        b2WorldManifold manifold;
+        manifold.Initialize(&now, xfA, fa->GetShape()->m_radius, xfB, fb->GetShape()->m_radius);
+        point.SetZero();
+        for (int i = 0; i < now.pointCount; ++i) {
+            point += (1.0f / static_cast<float>(now.pointCount)) * manifold.points[i];
+        }
+        normal = manifold.normal;
+        return true;
+    }
+    b2DistanceInput input;
+    input.proxyA.Set(fa->GetShape(), contact.GetChildIndexA());
+    input.proxyB.Set(fb->GetShape(), contact.GetChildIndexB());
+    input.transformA = xfA;
+    input.transformB = xfB;
+    input.useRadii = true;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    if (output.distance > b2_linearSlop) return false;
+    normal = output.pointB - output.pointA;
+    if (normal.Normalize() < b2_epsilon) {
+        // Apart by less than float can tell: the normal of the contact that the step solved.
+        b2WorldManifold solved;
+        contact.GetWorldManifold(&solved);
+        normal = solved.normal;
+    }
+    point = 0.5f * (output.pointA + output.pointB);
+    return true;
+}
+
+}  // namespace
 
 Space::Space(Vec2 gravity) : world_(std::make_unique<World>()) {
     set_gravity(gravity);
@@ -31,7 +77,10 @@ void Space::step(double deltaTime, int32_t velocityIterations, int32_t positionI
 
     // Box2D finds its contacts before the step moves the bodies, so a body that the step carried
     // off a surface (a jump) would still report that surface. The arbiters are the contacts that
-    // the step resolved and that still touch at the positions it ended with.
+    // the step resolved and that still touch at the positions it ended with, within Box2D's
+    // linear slop: the solver leaves resting bodies at about that overlap, and in float a body
+    // at rest on a moving (spinning) surface ends many steps a hair apart from it, which is no
+    // separation that Box2D itself acts on.
     for (const auto& body : bodies_) body->arbiters_.clear();
     for (b2Contact* contact = world_->world.GetContactList(); contact; contact = contact->GetNext()) {
         if (!contact->IsTouching() || !contact->IsEnabled()) continue;
@@ -40,19 +89,13 @@ void Space::step(double deltaTime, int32_t velocityIterations, int32_t positionI
         if (fa->IsSensor() || fb->IsSensor()) continue;
         const b2Transform& xfA = fa->GetBody()->GetTransform();
         const b2Transform& xfB = fb->GetBody()->GetTransform();
-        b2Manifold now;
-        contact->Evaluate(&now, xfA, xfB);
-        if (now.pointCount == 0) continue;
+        b2Vec2 normal, point;
+        if (!touchingAtEnd(*contact, xfA, xfB, normal, point)) continue;
         auto* bodyA = reinterpret_cast<Body*>(fa->GetBody()->GetUserData().pointer);
         auto* bodyB = reinterpret_cast<Body*>(fb->GetBody()->GetUserData().pointer);
         auto* shapeA = reinterpret_cast<Shape*>(fa->GetUserData().pointer);
         auto* shapeB = reinterpret_cast<Shape*>(fb->GetUserData().pointer);
-        b2WorldManifold manifold;
-        manifold.Initialize(&now, xfA, fa->GetShape()->m_radius, xfB, fb->GetShape()->m_radius);
-        int count = now.pointCount;
-        b2Vec2 point(0.0f, 0.0f);
-        for (int i = 0; i < count; ++i) point += (1.0f / static_cast<float>(count)) * manifold.points[i];
-        Arbiter arbiter(bodyA, bodyB, shapeA, shapeB, {manifold.normal.x, manifold.normal.y}, fromB2(point));
+        Arbiter arbiter(bodyA, bodyB, shapeA, shapeB, {normal.x, normal.y}, fromB2(point));
         bodyA->arbiters_.push_back(arbiter);
         bodyB->arbiters_.push_back(arbiter);
     }

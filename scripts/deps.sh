@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when some are missing.
 # xfonts-base: the X core fonts that SDL's "Error" box draws with under Xvfb.
+# The fonts-* packages, libharfbuzz-bin (hb-shape) and python3-fonttools: the real fonts that
+# the text tests lay out and draw, the shaper whose kerning they are compared with, and the tool
+# that makes a variant of a font for them.
 # doxygen: the API reference (scripts/api-docs.sh); imagemagick: window pictures in the package test.
 set -euo pipefail
 packages=(
@@ -9,6 +12,8 @@ packages=(
   libbox2d-dev libfreetype-dev libcairo2-dev libpng-dev libpugixml-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev xvfb xauth xdotool x11-utils xfonts-base python3
+  fonts-dejavu-core fonts-liberation fonts-noto-core fonts-freefont-ttf fonts-cantarell
+  fonts-noto-color-emoji libharfbuzz-bin python3-fonttools
   doxygen imagemagick
 )
 missing=()

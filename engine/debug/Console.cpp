@@ -1,7 +1,5 @@
 #include "engine/debug/Console.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -20,6 +18,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/geom/ColorTransform.h"
+#include "platform/os/System.h"
 #include "platform/runtime/Float.h"
 
 namespace kestrune::debug {
@@ -785,13 +784,7 @@ void Console::updateFPSRead() {
                             "Render: " + platform::floatToString(Kes::_renderTime) + "ms");
     _fpsInfoText1->set_text("System: " + platform::floatToString(Kes::_systemTime) + "ms\n" +
                             "Game: " + platform::floatToString(Kes::_gameTime) + "ms");
-    double bytes = 0;
-    if (memorySource) {
-        bytes = memorySource();
-    } else {
-        struct mallinfo2 mi = mallinfo2();
-        bytes = double(mi.uordblks + mi.hblkhd);
-    }
+    const double bytes = memorySource ? memorySource() : platform::os::allocatedBytes();
     _memReadText->set_text(memoryText(bytes));
 }
 

@@ -67,19 +67,22 @@ void stepLine(int64_t a1, int64_t b1, int64_t a2, int64_t b2, double ratio, int6
 }
 
 // HARDWARE shapes are given in logical pixels, as the BUFFER path draws them into the screen
-// buffer; the screen's transform (full scale, rotation and offset) takes them to window pixels,
-// read at drawing time so that a change of scale between frames is followed at once.
+// buffer. They go to window pixels as the hardware tiles do, which the screen's rotation and
+// origin do not move: scaled by the full scale, then moved by the screen's offset (the engine
+// sprite, which holds the tiles, sits there). Both are read at drawing time, so that a change
+// between frames is followed at once.
 class ScreenSpaceSprite : public platform::Sprite {
 public:
     void renderTree(platform::Renderer& r, const platform::RenderState& parent) override {
-        if (!Kes::screen || !Kes::screen->_matrix) {
+        if (!Kes::screen) {
             platform::Sprite::renderTree(r, parent);
             return;
         }
         if (!visible) return;
+        const Screen& screen = *Kes::screen;
         platform::RenderState state;
         state.world = localMatrix();
-        state.world.concat(*Kes::screen->_matrix);
+        state.world.concat(platform::Matrix(screen.fullScaleX, 0, 0, screen.fullScaleY, screen.x, screen.y));
         state.world.concat(parent.world);
         state.alpha = parent.alpha * alpha;
         renderContent(r, state);

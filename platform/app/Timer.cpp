@@ -8,10 +8,12 @@
 namespace platform {
 
 namespace {
-// Running timers; a running timer keeps itself alive until stopped.
+// Running timers; a running timer keeps itself alive until stopped. Never destroyed: objects
+// held by other statics stop their timers while the program exits, in whatever order those
+// statics go.
 std::vector<std::shared_ptr<Timer>>& active() {
-    static std::vector<std::shared_ptr<Timer>> list;
-    return list;
+    static auto* list = new std::vector<std::shared_ptr<Timer>>();
+    return *list;
 }
 }  // namespace
 

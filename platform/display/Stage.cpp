@@ -88,8 +88,10 @@ void Stage::broadcastEnterFrame() {
 }
 
 std::function<bool(int32_t)>& Stage::shouldRotateInterface() {
-    static std::function<bool(int32_t)> hook;
-    return hook;
+    // Never destroyed: the engine that set the hook clears it when it goes, which can be while
+    // the program exits, after this static would have gone.
+    static auto* hook = new std::function<bool(int32_t)>();
+    return *hook;
 }
 
 }  // namespace platform

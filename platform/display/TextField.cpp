@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "platform/pixels/PixelRect.h"
 #include "platform/runtime/Float.h"
+#include "platform/runtime/Trace.h"
 #include "platform/text/FontRegistry.h"
 #include "platform/text/GlyphCache.h"
 
@@ -24,31 +26,65 @@ TextFormat baseFormat() {
     return f;
 }
 
-// A name the registry knows, or the asset id of a registered font; otherwise the first
-// registered font that has a face, so text still shows when a font name is wrong.
-std::shared_ptr<Font> resolveFont(const std::optional<std::string>& name) {
+// The kit's device font names: they stand for the default font by design, without a message.
+bool isDeviceFont(const std::string& name) {
+    return name == "_sans" || name == "_serif" || name == "_typewriter";
+}
+
+// Says once per name (until the registry changes) that a font is not there and what draws instead.
+void reportMissing(const std::string& name, const std::shared_ptr<Font>& fallback) {
+    static uint64_t generation = 0;
+    static std::set<std::string> reported;
+    // Names made up at run time must not grow the set without bound: past a few hundred it
+    // starts again, and a name may be named again.
+    constexpr size_t kMaxReported = 256;
+    if (generation != FontRegistry::generation() || reported.size() >= kMaxReported) {
+        generation = FontRegistry::generation();
+        reported.clear();
+    }
+    if (!reported.insert(name).second) return;
+    std::string instead = fallback ? "drawing with \"" + fallback->fontName + "\"" : "drawing nothing";
+    trace("Font not found: \"" + name + "\"; " + instead,
+          PosInfos{"TextField", 0, "TextField", "resolveFont"});
+}
+
+// A name the registry knows, or the asset id of a registered font, in the face nearest the style;
+// otherwise the first registered font that has a face, so text still shows when a font name is
+// wrong (and a trace line names it).
+FontMatch resolveFont(const std::optional<std::string>& name, bool bold, bool italic) {
     if (name) {
-        if (auto f = FontRegistry::find(*name)) return f;
+        FontMatch m = FontRegistry::match(*name, bold, italic);
+        if (m.font) return m;
         if (auto registered = FontRegistry::nameForPath(*name)) {
-            if (auto f = FontRegistry::find(*registered)) return f;
+            m = FontRegistry::match(*registered, bold, italic);
+            if (m.font) return m;
         }
     }
+    FontMatch fallback;
     for (const auto& font : FontRegistry::enumerateFonts()) {
-        if (auto f = FontRegistry::find(font->fontName)) return f;
+        fallback = FontRegistry::match(font->fontName, bold, italic);
+        if (fallback.font) break;
     }
-    return nullptr;
+    if (name && !isDeviceFont(*name)) reportMissing(*name, fallback.font);
+    return fallback;
 }
 
 int32_t wholePixels(const std::optional<double>& v) { return v ? toInt(std::round(*v)) : 0; }
 
 TextStyle styleOf(const TextFormat& f) {
     TextStyle s;
-    s.font = resolveFont(f.font);
+    FontMatch m = resolveFont(f.font, f.bold.value_or(false), f.italic.value_or(false));
+    s.font = std::move(m.font);
     s.size = GlyphCache::pixelSize(f.size.value_or(12));
     s.color = f.color.value_or(0) & 0xFFFFFFu;
-    s.bold = f.bold.value_or(false);
-    s.italic = f.italic.value_or(false);
+    s.bold = m.synthesizeBold;
+    s.italic = m.synthesizeItalic;
     s.underline = f.underline.value_or(false);
+    s.kerning = f.kerning.value_or(false);
+    if (f.tabStops) {
+        s.tabStops = *f.tabStops;
+        std::sort(s.tabStops.begin(), s.tabStops.end());
+    }
     // Whole pixels keep every metric whole; a huge spacing is bounded like a huge size.
     s.letterSpacing =
         std::clamp(wholePixels(f.letterSpacing), -GlyphCache::kMaxPixelSize, GlyphCache::kMaxPixelSize);
@@ -303,12 +339,12 @@ void TextField::redraw() {
         for (int32_t y = r.y0; y < r.y1; ++y) {
             uint32_t* row = px + size_t(y - area.y0) * size_t(stride);
             for (int32_t x = r.x0; x < r.x1; ++x) {
-                uint32_t cover =
-                    ink.glyph ? ink.glyph->coverage[size_t(y - ink.y) * size_t(ink.w) + size_t(x - ink.x)]
-                              : 255u;
+                const size_t at = size_t(y - ink.y) * size_t(ink.w) + size_t(x - ink.x);
+                uint32_t cover = ink.glyph ? ink.glyph->coverage[at] : 255u;
                 if (cover == 0) continue;
                 uint32_t& d = row[x - area.x0];
-                d = BitmapData::blendOver(d, (cover << 24) | ink.color);
+                const bool colored = ink.glyph && !ink.glyph->color.empty();
+                d = BitmapData::blendOver(d, colored ? ink.glyph->color[at] : (cover << 24) | ink.color);
             }
         }
     }

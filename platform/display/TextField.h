@@ -2,7 +2,9 @@
 // A display object showing text in a box (100 x 100 by default) laid out with registered fonts:
 // the characters carry formats (runs of TextFormat), the field lays them out on demand and keeps
 // a picture of its glyphs for the renderers. Metrics exclude the 2-pixel gutter on each side of
-// the box: textWidth + 4 is the width a box needs to show its widest line.
+// the box and include the glyphs' ink: textWidth + 4 by textHeight + 4 is the box that shows all
+// of the text. A format's font name is resolved to a registered face of its style; a name no
+// font has draws with the first registered font and is named once in a trace line.
 #include <cstdint>
 #include <memory>
 #include <optional>

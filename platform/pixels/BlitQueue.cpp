@@ -23,8 +23,13 @@ std::vector<BlitQueue*>& listedQueues() {
 
 }  // namespace
 
-void BlitQueue::add(const Op& op, const BitmapData* source) {
+void BlitQueue::add(Op op, const BitmapData* source, const DrawPlan* plan) {
+    // Drawing a full list forgets its plans too: the new operation's plan is filed afterwards.
     if (ops_.size() >= kMaxOps) run();
+    if (plan) {
+        op.plan = static_cast<int32_t>(plans_.size());
+        plans_.push_back(*plan);
+    }
     if (source) ++source->readers_;
     ops_.push_back(op);
     rows_.push_back({op.area.y0, op.area.y1});
@@ -61,9 +66,7 @@ void BlitQueue::draw(const BitmapData& source, const DrawPlan& plan) {
     op.kind = Op::Kind::Draw;
     op.area = plan.box;
     op.source = &source;
-    op.plan = static_cast<int32_t>(plans_.size());
-    plans_.push_back(plan);
-    add(op, &source);
+    add(op, &source, &plan);
 }
 
 void BlitQueue::runRows(int32_t y0, int32_t y1) const {

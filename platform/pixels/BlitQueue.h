@@ -48,7 +48,7 @@ private:
     struct Rows {
         int32_t y0, y1;
     };
-    void add(const Op& op, const BitmapData* source);
+    void add(Op op, const BitmapData* source, const DrawPlan* plan = nullptr);
     void runRows(int32_t y0, int32_t y1) const;
     static void runBand(void* queue, int32_t band);
 

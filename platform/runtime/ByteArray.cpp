@@ -45,14 +45,21 @@ std::shared_ptr<ByteArray> ByteArray::readAsset(const std::optional<std::string>
     if (status.type() == std::filesystem::file_type::directory) throw DecodeError("is a directory");
     // Opening a pipe or a device could block or never end.
     if (status.type() != std::filesystem::file_type::regular) throw DecodeError("not a regular file");
+    // A file that says it is too large is refused before a byte of it is read.
+    const std::uintmax_t size = std::filesystem::file_size(*path, ec);
+    if (!ec && size > maxBytes) throw DecodeError(kTooLarge);
     errno = 0;
     std::ifstream in(*path, std::ios::binary);
     if (!in) throw DecodeError(errno ? std::strerror(errno) : "cannot be opened");
-    // Read in chunks instead of trusting the reported size: a file can grow while it is read.
+    // Read in chunks instead of trusting the reported size: a file can grow while it is read, and
+    // some (those of /proc) report none. Reading stops one byte past the limit.
     std::vector<unsigned char> bytes;
+    if (!ec) bytes.reserve(static_cast<std::size_t>(size));
     unsigned char chunk[1 << 14];
     while (in) {
-        in.read(reinterpret_cast<char*>(chunk), sizeof chunk);
+        const std::size_t room = maxBytes - bytes.size();
+        const std::size_t want = room < sizeof chunk ? room + 1 : sizeof chunk;
+        in.read(reinterpret_cast<char*>(chunk), static_cast<std::streamsize>(want));
         std::size_t got = static_cast<std::size_t>(in.gcount());
         if (got > maxBytes - bytes.size()) throw DecodeError(kTooLarge);
         bytes.insert(bytes.end(), chunk, chunk + got);

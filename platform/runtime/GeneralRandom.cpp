@@ -1,9 +1,9 @@
 #include "platform/runtime/GeneralRandom.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <ctime>
+
+#include "platform/os/System.h"
 
 namespace platform {
 
@@ -15,7 +15,7 @@ std::function<uint32_t()>& source() {
 }  // namespace
 
 void GeneralRandom::seedFromProcess() {
-    unsigned pid = static_cast<unsigned>(getpid());
+    unsigned pid = os::processId();
     std::srand(static_cast<unsigned>(std::clock()) ^ (pid | (pid << 16)));
     (void)std::rand();
 }

@@ -5,9 +5,11 @@
 namespace platform {
 
 namespace {
+// Never destroyed: destructors that run while the program exits (a console putting back the
+// function it replaced, a library warning) still reach it.
 TraceFunction& current() {
-    static TraceFunction fn = defaultTrace;
-    return fn;
+    static auto* fn = new TraceFunction(defaultTrace);
+    return *fn;
 }
 }  // namespace
 

@@ -42,6 +42,11 @@ public:
     // Ends the loop after the current frame (at once when the loop has not started).
     void quit();
 
+    // Closes the window and its context and ends SDL in every application there is, for a
+    // program that is ending: a message shown from another process afterwards must not share
+    // their display connection.
+    static void closeWindows();
+
     const std::vector<Window>& windows() const { return windows_; }
     // The display-list renderer; null before create.
     gl::GLRenderer* renderer() const;

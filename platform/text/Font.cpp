@@ -2,12 +2,14 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <stdexcept>
 #include <string>
 
 #include "platform/runtime/ByteArray.h"
 #include "platform/runtime/DecodeError.h"
+#include "platform/text/PairKerning.h"
 
 namespace platform {
 
@@ -44,11 +46,14 @@ std::string reasonOf(FT_Error error) {
 // clang-format on
 }  // namespace
 
+Font::Font() = default;
+
 Font::~Font() {
     if (face_) FT_Done_Face(face_);
 }
 
 void Font::__fromBytes(const unsigned char* data, std::size_t size) {
+    kerning_.reset();
     if (face_) {
         FT_Done_Face(face_);
         face_ = nullptr;
@@ -64,6 +69,22 @@ void Font::__fromBytes(const unsigned char* data, std::size_t size) {
 }
 
 std::string Font::familyName() const { return face_ && face_->family_name ? face_->family_name : ""; }
+
+const PairKerning& Font::kerning() const {
+    if (!kerning_) kerning_ = std::make_unique<PairKerning>(face_);
+    return *kerning_;
+}
+
+bool Font::isItalic() const { return face_ && (face_->style_flags & FT_STYLE_FLAG_ITALIC) != 0; }
+
+int32_t Font::weight() const {
+    if (!face_) return 400;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && os2->usWeightClass >= 1 && os2->usWeightClass <= 1000) {
+        return os2->usWeightClass;
+    }
+    return (face_->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
+}
 
 namespace {
 std::shared_ptr<Font> decoded(const unsigned char* data, std::size_t size) {

@@ -3,6 +3,7 @@
 // which reads them lazily), and the name and asset path under which the display kit knows it.
 // A font registered by name alone has no face until the registry loads one.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,9 +16,11 @@ struct FT_LibraryRec_;
 
 namespace platform {
 
+class PairKerning;
+
 class Font : public Object {
 public:
-    Font() = default;
+    Font();
     ~Font() override;
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -34,10 +37,18 @@ public:
     // reason) when they are not a font.
     void __fromBytes(const unsigned char* data, std::size_t size);
 
+    // The face's pair kerning, read on first use (none without a face).
+    const PairKerning& kerning() const;
+
     bool hasFace() const { return face_ != nullptr; }
     FT_FaceRec_* face() const { return face_; }
     // The face's family name ("" without a face).
     std::string familyName() const;
+    // The face's style: italic (or oblique) and its weight class, 100 (thin) to 900 (black),
+    // from the OS/2 table, or 700 for a face that only says it is bold. A font without a face
+    // counts as an upright 400.
+    bool isItalic() const;
+    int32_t weight() const;
 
     // Null when the bytes are not a font.
     static std::shared_ptr<Font> fromBytes(const unsigned char* data, std::size_t size);
@@ -51,6 +62,7 @@ public:
 private:
     std::vector<unsigned char> bytes_;
     FT_FaceRec_* face_ = nullptr;
+    mutable std::unique_ptr<PairKerning> kerning_;
 };
 
 }  // namespace platform

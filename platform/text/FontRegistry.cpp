@@ -1,6 +1,7 @@
 #include "platform/text/FontRegistry.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/app/Assets.h"
 
@@ -10,37 +11,67 @@ namespace {
 struct Entry {
     std::shared_ptr<Font> registered;
     std::shared_ptr<Font> loaded;
+
+    // The face text is drawn with: the registered font's own, or the one loaded from its path.
+    const std::shared_ptr<Font>& face() {
+        if (registered->hasFace()) return registered;
+        if (!loaded && !registered->__fontPath.empty()) {
+            auto font = Assets::getFont(registered->__fontPath);
+            if (font && font->hasFace()) loaded = std::move(font);
+        }
+        return loaded;
+    }
 };
+uint64_t& generationCount() {
+    static uint64_t n = 0;
+    return n;
+}
 std::vector<Entry>& entries() {
     static std::vector<Entry> list;
     return list;
 }
-Entry* findEntry(const std::string& name) {
-    for (Entry& e : entries()) {
-        if (e.registered->fontName == name) return &e;
-    }
-    return nullptr;
+
+// A font registered without a face is known by its name alone and counts as the regular one.
+bool sameStyle(const Font& a, const Font& b) {
+    return a.isItalic() == b.isItalic() && a.weight() == b.weight();
 }
 }  // namespace
 
 void FontRegistry::registerFont(std::shared_ptr<Font> font) {
     if (!font) return;
-    if (Entry* e = findEntry(font->fontName)) {
-        *e = Entry{std::move(font), nullptr};
-        return;
+    ++generationCount();
+    for (Entry& e : entries()) {
+        if (e.registered->fontName == font->fontName && sameStyle(*e.registered, *font)) {
+            e = Entry{std::move(font), nullptr};
+            return;
+        }
     }
     entries().push_back(Entry{std::move(font), nullptr});
 }
 
-std::shared_ptr<Font> FontRegistry::find(const std::string& fontName) {
-    Entry* e = findEntry(fontName);
-    if (!e) return nullptr;
-    if (e->registered->hasFace()) return e->registered;
-    if (!e->loaded && !e->registered->__fontPath.empty()) {
-        auto font = Assets::getFont(e->registered->__fontPath);
-        if (font && font->hasFace()) e->loaded = std::move(font);
+FontMatch FontRegistry::match(const std::string& fontName, bool bold, bool italic) {
+    const int32_t target = bold ? 700 : 400;
+    std::shared_ptr<Font> best;
+    auto better = [&](const Font& a, const Font& b) {  // a closer to the wanted style than b
+        if ((a.isItalic() == italic) != (b.isItalic() == italic)) return a.isItalic() == italic;
+        int32_t da = std::abs(a.weight() - target), db = std::abs(b.weight() - target);
+        return da != db ? da < db : a.weight() < b.weight();
+    };
+    for (Entry& e : entries()) {
+        if (e.registered->fontName != fontName) continue;
+        const std::shared_ptr<Font>& f = e.face();
+        if (f && (!best || better(*f, *best))) best = f;
     }
-    return e->loaded;
+    FontMatch m;
+    if (!best) return m;
+    m.synthesizeBold = bold && best->weight() < 600;
+    m.synthesizeItalic = italic && !best->isItalic();
+    m.font = std::move(best);
+    return m;
+}
+
+std::shared_ptr<Font> FontRegistry::find(const std::string& fontName) {
+    return match(fontName, false, false).font;
 }
 
 std::optional<std::string> FontRegistry::nameForPath(const std::string& fontPath) {
@@ -56,6 +87,11 @@ std::vector<std::shared_ptr<Font>> FontRegistry::enumerateFonts() {
     return out;
 }
 
-void FontRegistry::clear() { entries().clear(); }
+void FontRegistry::clear() {
+    entries().clear();
+    ++generationCount();
+}
+
+uint64_t FontRegistry::generation() { return generationCount(); }
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "platform/text/PairKerning.h"
+
 namespace platform {
 
 namespace {
@@ -63,6 +65,61 @@ bool selectSize(FT_Face face, int32_t px) {
         }
     }
     return FT_Select_Size(face, best) == 0;
+}
+
+// A colour face of bitmaps only is scaled from its strike to the pixel size; others draw their
+// strikes as they are.
+bool scalesStrikes(FT_Face face) { return !FT_IS_SCALABLE(face) && FT_HAS_COLOR(face); }
+
+double strikeScale(FT_Face face, int32_t px) {
+    if (!scalesStrikes(face) || !face->size || face->size->metrics.y_ppem == 0) return 1;
+    return double(px) / face->size->metrics.y_ppem;
+}
+
+// A premultiplied BGRA bitmap scaled by `scale` with area averaging (each output pixel is the
+// mean of the source area it covers), as straight ARGB with its alpha as coverage.
+void copyColor(const FT_Bitmap& bm, double scale, Glyph& g) {
+    const int64_t sw = bm.width, sh = bm.rows;
+    const int32_t w = int32_t(std::max<int64_t>(1, std::llround(double(sw) * scale)));
+    const int32_t h = int32_t(std::max<int64_t>(1, std::llround(double(sh) * scale)));
+    if (!bm.buffer || sw == 0 || sh == 0 || std::abs(int64_t(bm.pitch)) < sw * 4) return;
+    g.width = w;
+    g.height = h;
+    g.coverage.assign(size_t(w) * size_t(h), 0);
+    g.color.assign(size_t(w) * size_t(h), 0);
+    const double fx = double(sw) / w, fy = double(sh) / h;
+    auto at = [&](int64_t x, int64_t y, int c) {
+        const unsigned char* row = bm.pitch >= 0 ? bm.buffer + ptrdiff_t(y) * bm.pitch
+                                                 : bm.buffer + ptrdiff_t(sh - 1 - y) * -bm.pitch;
+        return double(row[x * 4 + c]);
+    };
+    for (int32_t y = 0; y < h; ++y) {
+        const double y0 = y * fy, y1 = (y + 1) * fy;
+        for (int32_t x = 0; x < w; ++x) {
+            const double x0 = x * fx, x1 = (x + 1) * fx;
+            double sum[4] = {0, 0, 0, 0}, area = 0;
+            for (int64_t sy = int64_t(y0); sy < sh && double(sy) < y1; ++sy) {
+                const double wy = std::min<double>(double(sy + 1), y1) - std::max<double>(double(sy), y0);
+                for (int64_t sx = int64_t(x0); sx < sw && double(sx) < x1; ++sx) {
+                    const double wgt =
+                        wy * (std::min<double>(double(sx + 1), x1) - std::max<double>(double(sx), x0));
+                    for (int c = 0; c < 4; ++c) sum[c] += wgt * at(sx, sy, c);
+                    area += wgt;
+                }
+            }
+            if (area <= 0) continue;
+            const double a = sum[3] / area;
+            const auto a8 = uint32_t(std::lround(std::clamp(a, 0.0, 255.0)));
+            if (a8 == 0) continue;
+            // Premultiplied blue, green, red back to straight.
+            auto straight = [&](int c) {
+                return uint32_t(std::lround(std::clamp(sum[c] / area * 255.0 / a, 0.0, 255.0)));
+            };
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            g.coverage[i] = uint8_t(a8);
+            g.color[i] = a8 << 24 | straight(2) << 16 | straight(1) << 8 | straight(0);
+        }
+    }
 }
 
 // Rows of 0-255 coverage from a FreeType bitmap of any of the grey or mono modes. A bitmap font
@@ -133,12 +190,22 @@ std::shared_ptr<Glyph> render(FT_Face face, int32_t px, uint32_t codepoint, bool
     if (!selectSize(face, px)) return g;
     // No hinting: outlines keep their designed positions, so a pixel font at a multiple of its
     // design size lands exactly on whole pixels and its coverage is fully on or off.
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, codepoint), FT_LOAD_NO_HINTING) != 0) return g;
+    const FT_Int32 colour = scalesStrikes(face) ? FT_LOAD_COLOR : 0;
+    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, codepoint), FT_LOAD_NO_HINTING | colour) != 0) return g;
     FT_GlyphSlot slot = face->glyph;
+    const double scale = strikeScale(face, px);
     // Bold widens the advance whether or not the glyph has ink to thicken.
     const int32_t strength = bold ? std::max(1, (px + 8) / 16) : 0;
-    g->advance =
-        int32_t(std::clamp<int64_t>((int64_t(slot->advance.x) + 32) >> 6, -(1 << 30), 1 << 30)) + strength;
+    const int64_t advance = scale == 1 ? (int64_t(slot->advance.x) + 32) >> 6
+                                       : std::llround(double(slot->advance.x) * scale / 64);
+    g->advance = int32_t(std::clamp<int64_t>(advance, -(1 << 30), 1 << 30)) + strength;
+    if (slot->format == FT_GLYPH_FORMAT_BITMAP && slot->bitmap.pixel_mode == FT_PIXEL_MODE_BGRA) {
+        if (pictureTooLarge(face, slot->bitmap.width, slot->bitmap.rows, px)) return g;
+        copyColor(slot->bitmap, scale, *g);
+        g->left = int32_t(std::lround(slot->bitmap_left * scale));
+        g->top = int32_t(std::lround(slot->bitmap_top * scale));
+        return g;
+    }
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         if (italic) {
             FT_Matrix shear{0x10000, 0x3800, 0, 0x10000};  // about 12 degrees
@@ -179,8 +246,9 @@ FaceMetrics GlyphCache::metrics(const std::shared_ptr<Font>& font, int32_t px) {
         return m;
     }
     if (!selectSize(face, px)) return m;
-    m.ascent = int32_t((std::max<FT_Pos>(face->size->metrics.ascender, 0) + 63) >> 6);
-    m.descent = int32_t((std::max<FT_Pos>(-face->size->metrics.descender, 0) + 63) >> 6);
+    const double scale = strikeScale(face, px);
+    m.ascent = int32_t(std::ceil(double(std::max<FT_Pos>(face->size->metrics.ascender, 0)) * scale / 64));
+    m.descent = int32_t(std::ceil(double(std::max<FT_Pos>(-face->size->metrics.descender, 0)) * scale / 64));
     return m;
 }
 
@@ -192,11 +260,23 @@ std::shared_ptr<const Glyph> GlyphCache::glyph(const std::shared_ptr<Font>& font
     Key key{font.get(), px, codepoint, (bold ? 1u : 0u) | (italic ? 2u : 0u)};
     if (auto it = s.glyphs.find(key); it != s.glyphs.end()) return it->second;
     std::shared_ptr<const Glyph> g = render(font->face(), px, codepoint, bold, italic);
-    if (s.glyphs.size() >= kMaxGlyphs || s.bytes + g->coverage.size() > kMaxBytes) clear();
+    const size_t bytes = g->coverage.size() + g->color.size() * sizeof(uint32_t);
+    if (s.glyphs.size() >= kMaxGlyphs || s.bytes + bytes > kMaxBytes) clear();
     s.fonts.emplace(font.get(), font);
     s.glyphs.emplace(key, g);
-    s.bytes += g->coverage.size();
+    s.bytes += bytes;
     return g;
+}
+
+int32_t GlyphCache::kerning(const std::shared_ptr<Font>& font, int32_t px, uint32_t left, uint32_t right) {
+    if (!font || !font->hasFace() || px <= 0) return 0;
+    FT_Face face = font->face();
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) return 0;
+    const PairKerning& k = font->kerning();
+    if (k.empty()) return 0;
+    int64_t units = k.units(FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
+                            PairKerning::scriptOf(left, right));
+    return int32_t(std::lround(double(units) * std::min(px, kMaxPixelSize) / face->units_per_EM));
 }
 
 void GlyphCache::clear() {

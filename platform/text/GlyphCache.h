@@ -2,6 +2,8 @@
 // Glyph pictures and metrics of a font at a whole-pixel size, made with FreeType and kept for
 // reuse. Metrics are whole pixels, so text laid out with them measures in whole pixels. The
 // cache holds the fonts it has pictures of and forgets everything when it grows too large.
+// A colour font made of bitmaps only (colour emoji) has its pictures in a few fixed sizes: its
+// glyphs and metrics are scaled from the nearest one to the size asked for.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,6 +26,9 @@ struct Glyph {
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint8_t> coverage;
+    // A colour glyph's own pixels (straight 0xAARRGGBB, alpha = coverage), drawn instead of the
+    // text colour; empty for the others.
+    std::vector<uint32_t> color;
 };
 
 class GlyphCache {
@@ -43,6 +48,11 @@ public:
     // keeps its advance and has no ink. Never null.
     static std::shared_ptr<const Glyph> glyph(const std::shared_ptr<Font>& font, int32_t pixelSize,
                                               uint32_t codepoint, bool bold = false, bool italic = false);
+
+    // The whole pixels the pair's kerning changes the left one's advance by at the size (0 for
+    // a face that is not scalable).
+    static int32_t kerning(const std::shared_ptr<Font>& font, int32_t pixelSize, uint32_t left,
+                           uint32_t right);
 
     static void clear();
 };

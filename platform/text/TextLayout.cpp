@@ -10,13 +10,19 @@ namespace platform {
 
 namespace {
 
+// A character with its advance (kerning with the next one included; a tab's depends on where
+// it stands and is worked out on its line) and its ink relative to the pen on the baseline.
 struct Char {
     uint32_t cp;
     int32_t begin;
     int32_t end;
     int32_t style;
     int32_t advance;
+    bool ink = false;
+    int32_t inkLeft = 0, inkRight = 0, inkTop = 0, inkBottom = 0;
 };
+
+constexpr int32_t kTabSpaces = 8;
 
 bool isBreak(uint32_t cp) { return cp == '\n' || cp == '\r'; }
 bool isSpace(uint32_t cp) { return cp == ' ' || cp == '\t'; }
@@ -56,7 +62,12 @@ public:
           avail_(boxWidth - 2 * TextLayout::kGutter),
           wrap_(wordWrap) {
         metrics_.reserve(styles.size());
-        for (const TextStyle& s : styles) metrics_.push_back(GlyphCache::metrics(s.font, s.size));
+        for (const TextStyle& s : styles) {
+            metrics_.push_back(GlyphCache::metrics(s.font, s.size));
+            int32_t space =
+                GlyphCache::glyph(s.font, s.size, ' ', s.bold, s.italic)->advance + s.letterSpacing;
+            tabInterval_.push_back(std::max(1, kTabSpaces * space));
+        }
     }
 
     void decodeAll(const std::string& text, const std::vector<StyleRun>& runs) {
@@ -67,13 +78,22 @@ public:
             while (r < runs.size() && size_t(runs[r].end) <= i) ++r;
             int32_t style = r < runs.size() && size_t(runs[r].begin) <= i ? runs[r].style : default_;
             if (style < 0 || size_t(style) >= styles_.size()) style = default_;
-            int32_t advance = 0;
-            if (!isBreak(cp)) {
+            Char c{cp, int32_t(i), int32_t(i + size_t(len)), style, 0};
+            if (!isBreak(cp) && cp != '\t') {
                 const TextStyle& st = styles_[size_t(style)];
-                advance =
-                    GlyphCache::glyph(st.font, st.size, cp, st.bold, st.italic)->advance + st.letterSpacing;
+                auto g = GlyphCache::glyph(st.font, st.size, cp, st.bold, st.italic);
+                c.advance = g->advance + st.letterSpacing;
+                if (cp != ' ' && g->width > 0 && g->height > 0) {
+                    c.ink = true;
+                    c.inkLeft = g->left;
+                    c.inkRight = int32_t(std::min<int64_t>(INT32_MAX, int64_t(g->left) + g->width));
+                    c.inkTop = g->top;
+                    c.inkBottom =
+                        int32_t(std::clamp<int64_t>(int64_t(g->height) - g->top, INT32_MIN, INT32_MAX));
+                }
+                kern(c);
             }
-            chars_.push_back(Char{cp, int32_t(i), int32_t(i + size_t(len)), style, advance});
+            chars_.push_back(c);
             i += size_t(len);
         }
     }
@@ -106,17 +126,18 @@ private:
                 size_t breakAt = i;
                 for (size_t j = i; j < end; ++j) {
                     const Char& c = chars_[j];
+                    const int64_t advance = advanceAt(c, w);
                     if (isSpace(c.cp)) {  // spaces hang past the edge; a line may break after them
-                        w += c.advance;
+                        w += advance;
                         breakAt = j + 1;
                         continue;
                     }
-                    if (j > i && double(w + c.advance) > avail_) {
+                    if (j > i && double(w + advance) > avail_) {
                         lineEnd = breakAt > i ? breakAt : j;
                         soft = true;
                         break;
                     }
-                    w += c.advance;
+                    w += advance;
                 }
             }
             line(i, lineEnd, soft, align, emptyStyle);
@@ -124,22 +145,57 @@ private:
         } while (i < end);
     }
 
+    // The kerning between the character before c and c, added to the one before's advance. Both
+    // must be of one font, size and style; a break or a tab between them stops it.
+    void kern(const Char& c) {
+        if (chars_.empty()) return;
+        Char& prev = chars_.back();
+        if (isBreak(prev.cp) || prev.cp == '\t') return;
+        const TextStyle &a = styles_[size_t(prev.style)], &b = styles_[size_t(c.style)];
+        if (!a.kerning || !b.kerning || a.font != b.font || a.size != b.size || a.bold != b.bold ||
+            a.italic != b.italic) {
+            return;
+        }
+        prev.advance = int32_t(
+            std::clamp<int64_t>(int64_t(prev.advance) + GlyphCache::kerning(a.font, a.size, prev.cp, c.cp),
+                                INT32_MIN, INT32_MAX));
+    }
+
+    // A character's advance with the pen at `pen` pixels from the line's start: a tab's reaches
+    // the next stop.
+    int64_t advanceAt(const Char& c, int64_t pen) const {
+        if (c.cp != '\t') return c.advance;
+        const TextStyle& st = styles_[size_t(c.style)];
+        int64_t last = 0;
+        for (int32_t stop : st.tabStops) {
+            if (stop > pen) return stop - pen;
+            last = std::max<int64_t>(last, stop);
+        }
+        const int64_t interval = tabInterval_[size_t(c.style)];
+        const int64_t from = std::max<int64_t>(0, pen - last);
+        return last + (from / interval + 1) * interval - pen;
+    }
+
     void line(size_t begin, size_t end, bool soft, TextAlign align, int32_t emptyStyle) {
         TextLine l;
+        Ink ink;
         l.begin = begin < chars_.size() ? chars_[begin].begin : (chars_.empty() ? 0 : chars_.back().end);
         l.end = end > begin ? chars_[end - 1].end : l.begin;
         size_t inkEnd = end;  // a wrapped line's trailing spaces do not count toward its width
         if (soft) {
             while (inkEnd > begin && isSpace(chars_[inkEnd - 1].cp)) --inkEnd;
         }
-        int64_t width = 0;
+        std::vector<int64_t> advances(end - begin);
+        int64_t width = 0, pen = 0;
         int32_t spaces = 0;
         for (size_t j = begin; j < end; ++j) {
             const FaceMetrics& m = metrics_[size_t(chars_[j].style)];
             l.ascent = std::max(l.ascent, m.ascent);
             l.descent = std::max(l.descent, m.descent);
+            advances[j - begin] = advanceAt(chars_[j], pen);
+            pen += advances[j - begin];
             if (j < inkEnd) {
-                width += chars_[j].advance;
+                width = pen;
                 if (isSpace(chars_[j].cp)) ++spaces;
             }
         }
@@ -149,53 +205,91 @@ private:
             l.descent = metrics_[size_t(first)].descent;
         }
         l.leading = styles_[size_t(first)].leading;
-        l.width = clampInt(width);
 
         double extra = avail_ - double(width);
-        int64_t offset = 0;
         int64_t perSpace = 0, remainder = 0;
-        if (std::isfinite(extra) && extra > 0) {
-            if (align == TextAlign::CENTER) offset = floorInt(extra / 2);
-            if (align == TextAlign::RIGHT) offset = floorInt(extra);
-            if (align == TextAlign::JUSTIFY && soft && spaces > 0) {
-                int64_t whole = floorInt(extra);
-                perSpace = whole / spaces;
-                remainder = whole % spaces;
-            }
+        if (std::isfinite(extra) && extra > 0 && align == TextAlign::JUSTIFY && soft && spaces > 0) {
+            int64_t whole = floorInt(extra);
+            perSpace = whole / spaces;
+            remainder = whole % spaces;
         }
-        l.x = clampInt(TextLayout::kGutter + offset);
-        int64_t pen = l.x;
+        pen = 0;
         l.glyphs.reserve(end - begin);
         for (size_t j = begin; j < end; ++j) {
             const Char& c = chars_[j];
-            l.glyphs.push_back(LaidGlyph{clampInt(pen), c.cp, c.style, c.advance});
-            pen += c.advance;
+            const int64_t advance = advances[j - begin];
+            // Positions from the line's start for now: finish() moves them to where the line goes.
+            l.glyphs.push_back(LaidGlyph{clampInt(pen), c.cp, c.style, clampInt(advance)});
+            if (c.ink) {
+                ink.left = std::min(ink.left, pen + c.inkLeft);
+                ink.right = std::max(ink.right, pen + c.inkRight);
+                ink.top = std::max<int64_t>(ink.top, c.inkTop);
+                ink.bottom = std::max<int64_t>(ink.bottom, c.inkBottom);
+                ink.any = true;
+            }
+            pen += advance;
             if ((perSpace || remainder) && j < inkEnd && isSpace(c.cp)) {
                 pen += perSpace + (remainder > 0 ? 1 : 0);
                 if (remainder > 0) --remainder;
             }
         }
-        if (perSpace || remainder) l.width = clampInt(floorInt(avail_));
+        const bool justified = perSpace || remainder;
+        int64_t extent = justified ? floorInt(avail_) : width;
+        if (ink.any) extent = std::max(extent, ink.right);
+        l.width = clampInt(extent);
         out_.lines.push_back(std::move(l));
+        inks_.push_back(ink);
+        aligns_.push_back(justified ? TextAlign::LEFT : align);
     }
 
+    // Places the lines: below each other, aligned in the box, and moved right and down by the ink
+    // that reaches left of the lines' start and above the first line.
     void finish() {
-        int64_t y = TextLayout::kGutter;
-        int64_t height = 0, width = 0;
+        int64_t padLeft = 0, inkTop = 0, inkBottom = 0;
+        int64_t top = 0, height = 0, width = 0;
+        std::vector<int64_t> tops(out_.lines.size());
         for (size_t k = 0; k < out_.lines.size(); ++k) {
-            TextLine& l = out_.lines[k];
-            l.y = clampInt(y);
+            const TextLine& l = out_.lines[k];
+            tops[k] = top;
+            if (inks_[k].any) {
+                padLeft = std::max(padLeft, -inks_[k].left);
+                inkTop = std::min(inkTop, top + l.ascent - inks_[k].top);
+                inkBottom = std::max(inkBottom, top + l.ascent + inks_[k].bottom);
+            }
             int64_t h = int64_t(l.ascent) + l.descent;
             height += h + (k + 1 < out_.lines.size() ? l.leading : 0);
-            y += h + l.leading;
-            width = std::max<int64_t>(width, l.width);
+            top += h + l.leading;
+        }
+        const int64_t padTop = -inkTop, padBottom = std::max<int64_t>(0, inkBottom - height);
+        for (size_t k = 0; k < out_.lines.size(); ++k) {
+            TextLine& l = out_.lines[k];
+            double extra = avail_ - double(padLeft) - double(l.width);
+            int64_t offset = 0;
+            if (std::isfinite(extra) && extra > 0) {
+                if (aligns_[k] == TextAlign::CENTER) offset = floorInt(extra / 2);
+                if (aligns_[k] == TextAlign::RIGHT) offset = floorInt(extra);
+            }
+            const int64_t x = TextLayout::kGutter + padLeft + offset;
+            l.x = clampInt(x);
+            l.y = clampInt(TextLayout::kGutter + padTop + tops[k]);
+            for (LaidGlyph& g : l.glyphs) g.x = clampInt(x + g.x);
+            width = std::max<int64_t>(width, padLeft + l.width);
         }
         out_.textWidth = clampInt(width);
-        out_.textHeight = clampInt(std::max<int64_t>(0, height));
+        out_.textHeight = clampInt(std::max<int64_t>(0, height + padTop + padBottom));
     }
 
     const std::vector<TextStyle>& styles_;
+    // The ink of a line: left and right of its start, above and below its baseline.
+    struct Ink {
+        bool any = false;
+        int64_t left = INT64_MAX, right = INT64_MIN, top = INT64_MIN, bottom = INT64_MIN;
+    };
+
     std::vector<FaceMetrics> metrics_;
+    std::vector<int32_t> tabInterval_;  // per style
+    std::vector<Ink> inks_;             // per line
+    std::vector<TextAlign> aligns_;     // per line
     int32_t default_;
     double avail_;
     bool wrap_;

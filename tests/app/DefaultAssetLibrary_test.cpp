@@ -15,17 +15,22 @@
 
 #include "app/AssetSetup.h"
 #include "app/KestruneLogo.h"
+#include "engine/graphics/Text.h"
 #include "platform/app/Assets.h"
 #include "platform/app/Lib.h"
 #include "platform/app/Resources.h"
 #include "platform/audio/AudioBuffer.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TextFormat.h"
 #include "platform/runtime/Args.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/DecodeError.h"
 #include "platform/runtime/Trace.h"
 #include "platform/text/FontRegistry.h"
+#include "support/GraphicsFixture.h"
 #include "support/PngFiles.h"
 #include "support/SoundFiles.h"
+#include "support/SystemFonts.h"
 #include "support/TinyFont.h"
 
 namespace fs = std::filesystem;
@@ -534,4 +539,50 @@ TEST_F(DefaultAssetLibraryTest, MissingOrBrokenResourceIsAClearError) {
     platform::Resources::registerTable(broken);
     EXPECT_THROW(lib.getImage(kLogo), std::runtime_error);
     EXPECT_EQ(platform::Assets::getBitmapData(kLogo), nullptr);  // no default library registered
+}
+
+// The fonts a manifest lists are registered under their family names, each face with its own
+// style, so text fields find them by name; one that cannot be loaded is named in a trace.
+TEST_F(DefaultAssetLibraryTest, ManifestFontsAreRegisteredByFamilyAndStyle) {
+    for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+        fs::copy_file(systemfonts::kDejaVu + f, dir / "files" / f);
+    write("files/noise.ttf", std::string(4096, '\x5A'));
+    writeManifest({{"font/sans.ttf", "files/DejaVuSans.ttf", "FONT"},
+                   {"font/sans-bold.ttf", "files/DejaVuSans-Bold.ttf", "FONT"},
+                   {"font/noise.ttf", "files/noise.ttf", "FONT"},
+                   {"font/gone.ttf", "files/gone.ttf", "FONT"}});
+    platform::Assets::registerLibrary("default", std::make_shared<DefaultAssetLibrary>());
+
+    EXPECT_EQ(platform::FontRegistry::nameForPath("font/sans.ttf"), "DejaVu Sans");
+    EXPECT_EQ(platform::FontRegistry::match("DejaVu Sans", false, false).font->__fontPath, "font/sans.ttf");
+    platform::FontMatch bold = platform::FontRegistry::match("DejaVu Sans", true, false);
+    EXPECT_EQ(bold.font->__fontPath, "font/sans-bold.ttf");
+    EXPECT_FALSE(bold.synthesizeBold);
+    EXPECT_EQ(
+        traces,
+        (std::vector<std::string>{
+            "DefaultAssetLibrary:0: Warning: Could not load font \"font/noise.ttf\" (unknown file format)\n",
+            "DefaultAssetLibrary:0: Warning: Could not load font \"font/gone.ttf\" (no file)\n"}));
+
+    // A field with the family's name draws with the file's face (FreeType's advances).
+    systemfonts::Face face(systemfonts::kDejaVu + "DejaVuSans.ttf");
+    platform::TextField field;
+    field.set_defaultTextFormat(platform::TextFormat("DejaVu Sans", 30));
+    field.set_text("Wave");
+    int32_t advances = 0;
+    for (char c : std::string("Wave")) advances += face.advance(uint32_t(c), 30);
+    const platform::TextLine& line = field.layout().lines[0];
+    EXPECT_EQ(line.glyphs.back().x + line.glyphs.back().advance - line.x, advances);
+
+    // A Text given the font's asset id keeps the family name and is as wide as the face's
+    // advances and the gutters.
+    testing_support::GraphicsFixture graphics;
+    graphics.start(kestrune::RenderMode::BUFFER);
+    kestrune::graphics::TextOptions options;
+    options.font = "font/sans.ttf";
+    options.size = 30;
+    kestrune::graphics::Text text("HI", 0, 0, 0, 0, &options);
+    EXPECT_EQ(text.font, "DejaVu Sans");
+    EXPECT_EQ(text.get_width(), face.advance('H', 30) + face.advance('I', 30) + 4);
+    graphics.stop();
 }

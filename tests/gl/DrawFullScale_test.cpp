@@ -1,10 +1,12 @@
 // Debug drawing in a window at full scale 2: the shapes and texts that Draw puts on its own
-// sprite in HARDWARE mode land in the window where the BUFFER path's screen bitmap shows them.
+// sprite in HARDWARE mode land in the window where the BUFFER path's screen bitmap shows them,
+// and on the hardware tiles they outline when the screen is turned.
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "engine/Kes.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/graphics/Image.h"
 #include "engine/graphics/Text.h"
 #include "engine/utils/Draw.h"
 #include "platform/gl/GLCheck.h"
@@ -53,14 +56,25 @@ struct Box {
     int left = W, top = H, right = -1, bottom = -1;  // inclusive
 };
 
-// The window picture after two frames of the scene at full scale 2, as the box of each colour's
-// pure pixels (anti-aliased edges are left out).
-std::map<uint32_t, Box> drawnBoxes(RenderMode mode) {
+// An image tile and, drawn over it, the outline of its rectangle.
+class OutlinedTileScene : public kestrune::Scene {
+public:
+    void begin() override { addGraphic(kestrune::graphics::Image::createRect(16, 10, GREEN), 0, 30, 20); }
+    void render() override {
+        kestrune::Scene::render();
+        Draw::rectPlus(30, 20, 16, 10, RED, 1, false, 1);
+    }
+};
+
+// The window picture after two frames of the scene, as the box of each colour's pure pixels
+// (anti-aliased edges are left out).
+std::map<uint32_t, Box> drawnBoxes(RenderMode mode, const std::function<void(kestrune::Screen&)>& setUp,
+                                   const std::function<std::shared_ptr<kestrune::Scene>()>& makeScene) {
     testing_support::HeadlessStage host(W, H);
     testing_support::PixelFontAssets::install();
     auto engine = kestrune::Engine::create<kestrune::Engine>(0, 0, 60.0, false, mode);
-    Kes::screen->set_scale(2);
-    Kes::set_scene(std::make_shared<DrawingScene>());
+    setUp(*Kes::screen);
+    Kes::set_scene(makeScene());
     platform::gl::GLRenderer renderer;
     host.frame(16);
     host.frame(16);
@@ -90,8 +104,10 @@ std::map<uint32_t, Box> drawnBoxes(RenderMode mode) {
 TEST(DrawFullScale, HardwareShapesAndTextsLandWhereTheBufferPathShowsThem) {
     ASSERT_NE(std::getenv("KESTRUNE_SOURCE"), nullptr);
     GLContext gl{W, H};
-    const std::map<uint32_t, Box> buffer = drawnBoxes(RenderMode::BUFFER);
-    const std::map<uint32_t, Box> hardware = drawnBoxes(RenderMode::HARDWARE);
+    auto scaled = [](kestrune::Screen& s) { s.set_scale(2); };
+    auto scene = [] { return std::make_shared<DrawingScene>(); };
+    const std::map<uint32_t, Box> buffer = drawnBoxes(RenderMode::BUFFER, scaled, scene);
+    const std::map<uint32_t, Box> hardware = drawnBoxes(RenderMode::HARDWARE, scaled, scene);
 
     // The BUFFER picture is the logical one scaled by 2: the red box spans logical 4..13 x 4..9.
     ASSERT_TRUE(buffer.count(RED));
@@ -113,6 +129,35 @@ TEST(DrawFullScale, HardwareShapesAndTextsLandWhereTheBufferPathShowsThem) {
         EXPECT_NEAR(h.right, b.right, 2);
         EXPECT_NEAR(h.bottom, b.bottom, 2);
     }
+}
+
+// Hardware tiles take the screen's full scale and offset but not its rotation: the outline of a
+// tile drawn in HARDWARE mode stays on the tile when the screen is turned.
+TEST(DrawFullScale, HardwareOutlinesStayOnTheTilesTheyOutlineWhenTheScreenTurns) {
+    ASSERT_NE(std::getenv("KESTRUNE_SOURCE"), nullptr);
+    GLContext gl{W, H};
+    const std::map<uint32_t, Box> boxes = drawnBoxes(
+        RenderMode::HARDWARE,
+        [](kestrune::Screen& s) {
+            s.set_scale(2);
+            s.set_originX(8);
+            s.set_originY(4);
+            s.set_x(6);
+            s.set_angle(30);
+        },
+        [] { return std::make_shared<OutlinedTileScene>(); });
+    ASSERT_TRUE(boxes.count(GREEN));
+    ASSERT_TRUE(boxes.count(RED));
+    // The tile: logical 30..45 x 20..29, at full scale 2 and 6 pixels to the right.
+    const Box& tile = boxes.at(GREEN);
+    EXPECT_NEAR(tile.left, 66, 1);
+    EXPECT_NEAR(tile.top, 40, 1);
+    // The outline's pen lies over the tile's edges, so its box is the tile's to two pixels.
+    const Box& outline = boxes.at(RED);
+    EXPECT_NEAR(outline.left, tile.left, 2);
+    EXPECT_NEAR(outline.top, tile.top, 2);
+    EXPECT_NEAR(outline.right, tile.right, 2);
+    EXPECT_NEAR(outline.bottom, tile.bottom, 2);
 }
 
 }  // namespace

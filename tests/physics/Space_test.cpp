@@ -134,6 +134,55 @@ TEST(Space, AStrongPullHoldsABallOnAnInelasticSurfaceWithoutHopping) {
     }
 }
 
+// A steel ball pulled onto a spinning inelastic disc as the game pulls its player (mass x 10^6
+// / d^2 toward the disc, d from the ball's centre to the surface, one impulse after each step):
+// carried round at rest, it touches the disc in every step, though in float it often ends a
+// step a hair's breadth apart from the moving surface.
+TEST(Space, ABallAtRestOnASpinningDiscTouchesItInEveryStep) {
+    for (const double spin : {0.39, -0.2, 0.1}) {
+        for (const double radius : {80.0, 160.0}) {
+            SCOPED_TRACE(::testing::Message() << "spin " << spin << " radius " << radius);
+            Space space;
+            auto planet = std::make_shared<Body>(BodyType::KINEMATIC);
+            planet->get_shapes().add(
+                std::make_shared<Circle>(radius, Vec2(), std::make_shared<const Material>(0, 1, 2, 20, 1)));
+            planet->set_angularVel(spin);
+            planet->set_space(&space);
+            auto ball = std::make_shared<Body>(BodyType::DYNAMIC, Vec2(0, -radius - 12));
+            ball->get_shapes().add(std::make_shared<Circle>(10, Vec2(), Material::steel()));
+            ball->set_allowRotation(false);
+            ball->set_space(&space);
+            auto pull = [&] {
+                const Vec2 toward = planet->get_position().sub(ball->get_position());
+                const double d = toward.get_length() - radius;
+                ball->applyImpulse(toward.unit().mul(ball->get_mass() * 1e6 / (d * d) * h), std::nullopt,
+                                   true);
+            };
+            for (int i = 0; i < 60; ++i) {
+                space.step(h, 20, 20);
+                pull();
+            }
+            int apart = 0, misplaced = 0;
+            for (int i = 0; i < 600; ++i) {
+                space.step(h, 20, 20);
+                if (ball->get_arbiters().empty()) ++apart;
+                for (const Arbiter& a : ball->get_arbiters()) {
+                    // The normal points from one body to the other; the point is on the surface.
+                    const Vec2 out = ball->get_position().sub(planet->get_position()).unit();
+                    const double along = a.get_normal().dot(out) * (a.get_body1() == planet.get() ? 1 : -1);
+                    const double at = a.get_contactPoint().sub(planet->get_position()).get_length();
+                    if (std::abs(along - 1) > 1e-3 || std::abs(at - radius) > 0.5) ++misplaced;
+                }
+                pull();
+            }
+            EXPECT_EQ(apart, 0);
+            EXPECT_EQ(misplaced, 0);
+            Vec2 w1, w2;
+            EXPECT_NEAR(Geom::distanceBody(*ball, *planet, w1, w2), 0, 0.3);  // still on the surface
+        }
+    }
+}
+
 TEST_F(RestingContact, TheStepThatCarriesABodyOffASurfaceEndsTheContact) {
     stepPulled(120);
     ASSERT_EQ(ball->get_arbiters().size(), 1u);

@@ -28,8 +28,8 @@ std::string slurp(const std::string& path) {
 }
 }  // namespace
 
-Process::Process(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env,
-                 const std::vector<std::string>& args, const std::string& workingDir)
+Process::Process(const std::string& path, const Env& env, const std::vector<std::string>& args,
+                 const std::string& workingDir)
     : outPath_(tempFile("out")), errPath_(tempFile("err")) {
     const std::string folder = workingDir.empty() ? path.substr(0, path.find_last_of('/') + 1) : workingDir;
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
@@ -38,7 +38,13 @@ Process::Process(const std::string& path, const std::vector<std::pair<std::strin
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
-        for (auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+        for (auto& [k, v] : env) {
+            if (v) {
+                setenv(k.c_str(), v->c_str(), 1);
+            } else {
+                unsetenv(k.c_str());
+            }
+        }
         int out = open(outPath_.c_str(), O_WRONLY | O_TRUNC);
         int err = open(errPath_.c_str(), O_WRONLY | O_TRUNC);
         dup2(out, 1);

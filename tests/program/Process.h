@@ -1,6 +1,7 @@
 #pragma once
-// A program started by a test, in its own folder (or another one given), with its standard output and error
-// kept in files. A program still running when the object goes is killed.
+// A program started by a test, in its own folder (or another one given), with its standard
+// output and error kept in files. A program still running when the object goes is killed. An
+// environment entry without a value removes the variable.
 #include <sys/types.h>
 
 #include <chrono>
@@ -12,9 +13,10 @@
 
 class Process {
 public:
+    using Env = std::vector<std::pair<std::string, std::optional<std::string>>>;
     // Runs in the program's folder unless workingDir names another; args follow the path.
-    Process(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env = {},
-            const std::vector<std::string>& args = {}, const std::string& workingDir = "");
+    Process(const std::string& path, const Env& env = {}, const std::vector<std::string>& args = {},
+            const std::string& workingDir = "");
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;

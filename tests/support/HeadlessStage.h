@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/Kes.h"
+#include "engine/utils/Input.h"
 #include "platform/app/Lib.h"
 #include "platform/app/Timer.h"
 #include "platform/display/Stage.h"
@@ -17,7 +18,7 @@ public:
         platform::Timer::stopAll();
         platform::Lib::reset();
         platform::Lib::setTimerSource([this] { return now; });
-        kestrune::Kes::initStatics();
+        resetEngineStatics();
         stage = std::make_shared<platform::Stage>(width, height, 0x333333);
         platform::Lib::setStage(stage);
         stage->addChild(platform::Lib::get_current());
@@ -26,7 +27,7 @@ public:
         platform::Timer::stopAll();
         platform::Lib::reset();
         platform::Lib::setTimerSource(nullptr);
-        kestrune::Kes::initStatics();
+        resetEngineStatics();
     }
 
     // Advances the clock by ms and runs one rendered frame.
@@ -43,6 +44,14 @@ public:
 
     int64_t now = 1000;
     std::shared_ptr<platform::Stage> stage;
+
+private:
+    // What an engine and its input leave behind: Input in particular stays enabled, listening on
+    // the stage that went, so that a later engine would not listen on its own.
+    static void resetEngineStatics() {
+        kestrune::Kes::initStatics();
+        kestrune::utils::Input::initStatics();
+    }
 };
 
 }  // namespace testing_support

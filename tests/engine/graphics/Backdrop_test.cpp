@@ -37,9 +37,17 @@ TEST_P(BackdropTest, WrappedPositionLiesWithinOneTextureBeforeThePoint) {
         bool repeatX;
         double wantX, wantY;
     } cases[] = {
-        {250, 30, 1, 0, true, -50, -30}, {30, 0, 1, 0, true, -30, 0},   {-30, 0, 1, 0, true, -70, 0},
-        {0, 0, 1, 0, true, 0, 0},        {2000, 0, 0.1, 0, true, 0, 0}, {250, 0, 1, 0, false, -250, 0},
+        {250, 30, 1, 0, true, -50, -30},
+        {30, 0, 1, 0, true, -30, 0},
+        {-30, 0, 1, 0, true, -70, 0},
+        {0, 0, 1, 0, true, 0, 0},
+        {2000, 0, 0.1, 0, true, 0, 0},
+        {250, 0, 1, 0, false, -250, 0},
         {0, 0, 1, 130, true, -70, 0},
+        // Down the screen the wrap is by the texture's height (80), not its width.
+        {250, 250, 1, 0, true, -50, -10},
+        {0, -30, 1, 0, true, 0, -50},
+        {0, 170, 0.5, 0, true, 0, -5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.camX << "," << c.camY << " scroll " << c.scroll);

@@ -276,6 +276,48 @@ TEST(BitmapDataDraw, BlendModes) {
     }
 }
 
+// HARDLIGHT and OVERLAY against their textbook formulas, written out here: hard light multiplies
+// where the source is dark and screens where it is light; overlay is the same with the roles of
+// source and destination exchanged. Every pair of channel values on both sides of one half,
+// from an opaque and a translucent source onto an opaque destination.
+TEST(BitmapDataDraw, HardLightAndOverlayFollowTheirFormulas) {
+    auto hardLight = [](double b, double s) { return s <= 0.5 ? 2 * b * s : 1 - 2 * (1 - b) * (1 - s); };
+    const uint32_t levels[] = {0x00, 0x30, 0x70, 0x80, 0x90, 0xC8, 0xFF};
+    const int n = static_cast<int>(std::size(levels));
+    for (const BlendMode mode : {BlendMode::HARDLIGHT, BlendMode::OVERLAY}) {
+        for (const uint32_t alpha : {0xFFu, 0x80u}) {
+            SCOPED_TRACE(testing::Message() << "mode " << int(mode) << " alpha " << alpha);
+            auto dst = solid(n * n, 1, 0);
+            auto src = solid(n * n, 1, 0);
+            for (int i = 0; i < n; ++i) {
+                for (int j = 0; j < n; ++j) {
+                    // The destination's level in red and the source's in red, the other way
+                    // round in blue: each pixel holds both orders of one pair.
+                    dst->setPixel32(i * n + j, 0, 0xFF000000u | levels[i] << 16 | levels[j]);
+                    src->setPixel32(i * n + j, 0, alpha << 24 | levels[j] << 16 | levels[i]);
+                }
+            }
+            dst->draw(*src, nullptr, nullptr, mode);
+            const double as = alpha / 255.0;
+            for (int i = 0; i < n; ++i) {
+                for (int j = 0; j < n; ++j) {
+                    auto expect = [&](uint32_t b8, uint32_t s8) {
+                        const double b = b8 / 255.0, s = s8 / 255.0;
+                        const double mixed = mode == BlendMode::HARDLIGHT ? hardLight(b, s) : hardLight(s, b);
+                        return static_cast<uint32_t>(std::lround(255 * ((1 - as) * b + as * mixed)));
+                    };
+                    // Green is 0 on both sides and stays 0.
+                    const uint32_t want =
+                        0xFF000000u | expect(levels[i], levels[j]) << 16 | expect(levels[j], levels[i]);
+                    EXPECT_TRUE(near(dst->getPixel32(i * n + j, 0), want, 1))
+                        << std::hex << levels[i] << " under " << levels[j] << ": "
+                        << dst->getPixel32(i * n + j, 0) << " for " << want;
+                }
+            }
+        }
+    }
+}
+
 TEST(BitmapDataDraw, DisplayObjectDrawsWithoutItsOwnTransform) {
     auto root = std::make_shared<platform::Sprite>();
     root->x = 100;  // ignored: the matrix of the draw stands for the root's placement

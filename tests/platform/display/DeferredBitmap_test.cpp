@@ -107,11 +107,29 @@ TEST(DeferredBitmap, DrawingUsesTheSourceAsItWasAtTheCall) {
             Matrix m(1.5, 0.3, -0.2, 1.1, 60, 20);
             t.draw(*source, &m);
         });
-        // The plain target has drawn already; the deferred one must not see the change.
-        auto keep = source;
+        // The plain target has drawn already; the deferred one must not see the change, nor
+        // the end of the source (nothing else holds it).
         change(source, p);
         EXPECT_EQ(pixels(*p.deferred), pixels(*p.plain)) << "change " << i++;
     }
+}
+
+// The list is drawn at once when it is full; the draws arriving then keep their own plans.
+TEST(DeferredBitmap, DrawsThatArriveWhenTheListIsFullKeepTheirPlans) {
+    Pair p;
+    auto red = std::make_shared<BitmapData>(2, 2, true, 0xFFFF0000);
+    auto blue = std::make_shared<BitmapData>(2, 2, true, 0xFF0000FF);
+    const Rectangle pixel(0, 0, 1, 1);
+    for (int i = 0; i < 1 << 20; ++i) p.deferred->fillRect(pixel, 0xFF000000u | uint32_t(i));
+    p.plain->fillRect(pixel, 0xFF000000u | ((1 << 20) - 1));
+    p.both([&](BitmapData& t) {
+        Matrix m(2, 0, 0, 2, 10, 10);
+        t.draw(*red, &m);
+        m.translate(20, 0);
+        t.draw(*blue, &m);
+    });
+    EXPECT_EQ(p.deferred->getPixel32(11, 11), 0xFFFF0000u);
+    EXPECT_EQ(pixels(*p.deferred), pixels(*p.plain));
 }
 
 TEST(DeferredBitmap, EveryReadSeesTheDrawingAndTheVersionMoves) {

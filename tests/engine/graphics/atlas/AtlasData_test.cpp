@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -157,13 +158,32 @@ TEST_F(AtlasDataTest, BlendBitsAcceptOnlyTheFourModes) {
     EXPECT_EQ(batches().at(0).blend, platform::TileBlend::ADD);
 }
 
+// Pending tiles are drawn with the layout and blend they were written for, whichever of the
+// three changes next.
 TEST_F(AtlasDataTest, ChangingTheLayoutWithPendingTilesFlushesThemFirst) {
-    auto a = sheet();
-    a->prepareTileMatrix(Rectangle(0, 0, 4, 4), 0, 1, 0, 1, 0, 0, 1, 0.5, 0.5, 0.5, 1, false);
-    a->set_rgb(false);
-    ASSERT_EQ(batches().size(), 1u);
-    EXPECT_FLOAT_EQ(batches()[0].vertices[0].r, 0.5f);  // read with the layout it was written in
-    EXPECT_EQ(a->_dataIndex, 0);
+    struct Case {
+        const char* change;
+        std::function<void(AtlasData&)> apply;
+    } cases[] = {
+        {"colour off", [](AtlasData& a) { a.set_rgb(false); }},
+        {"alpha off", [](AtlasData& a) { a.set_alpha(false); }},
+        {"blend", [](AtlasData& a) { a.set_blend(AtlasData::BLEND_ADD); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        scene = std::make_shared<Scene>();
+        AtlasData::startScene(*scene);
+        auto a = sheet();
+        a->prepareTileMatrix(Rectangle(0, 0, 4, 4), 0, 1, 0, 1, 0, 0, 1, 0.5, 0.5, 0.5, 0.25, false);
+        c.apply(*a);
+        ASSERT_EQ(batches().size(), 1u);
+        // Read with the layout it was written in.
+        EXPECT_FLOAT_EQ(batches()[0].vertices[0].r, 0.5f);
+        EXPECT_FLOAT_EQ(batches()[0].vertices[0].a, 0.25f);
+        EXPECT_EQ(batches()[0].blend, platform::TileBlend::NORMAL);
+        EXPECT_EQ(a->_dataIndex, 0);
+        AtlasData::set_active(nullptr);
+    }
 }
 
 TEST_F(AtlasDataTest, NamesPoolAndDuplicates) {

@@ -1,0 +1,8 @@
+#include "platform/os/Native.h"
+
+namespace platform::os {
+
+// The program links the system's GLESv2 library, which exports every entry point.
+void loadGLEntryPoints(GLLookup) {}
+
+}  // namespace platform::os

@@ -1,0 +1,181 @@
+#include "platform/sdl/EventPump.h"
+
+#include "platform/events/KeyboardEvent.h"
+#include "platform/events/MouseEvent.h"
+#include "platform/sdl/Application.h"
+#include "platform/sdl/Fingers.h"
+#include "platform/sdl/FrameLoop.h"
+#include "platform/sdl/GLWindow.h"
+#include "platform/sdl/Joysticks.h"
+#include "platform/sdl/KeyMap.h"
+
+namespace platform {
+
+EventPump::EventPump(GLWindow& window, const std::shared_ptr<Stage>& stage, FrameLoop& loop,
+                     Joysticks& joysticks, Fingers& fingers, std::vector<Window>& windows)
+    : window_(window),
+      stage_(stage),
+      loop_(loop),
+      joysticks_(joysticks),
+      fingers_(fingers),
+      windows_(windows) {}
+
+void EventPump::waitAndHandle(int timeoutMs) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeoutMs)) handle(e);
+}
+
+void EventPump::handlePending() {
+    SDL_Event e;
+    while (!loop_.finished() && SDL_PollEvent(&e)) handle(e);
+}
+
+void EventPump::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            loop_.quit();
+            break;
+        case SDL_WINDOWEVENT:
+            // A frame drawn at the old size is shown before the window changes under it.
+            loop_.present();
+            onWindowEvent(e.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            onKey(e.key);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            onMouseButton(e.button);
+            break;
+        case SDL_MOUSEMOTION:
+            onMouseMotion(e.motion);
+            break;
+        case SDL_MOUSEWHEEL:
+            onMouseWheel(e.wheel);
+            break;
+        case SDL_JOYDEVICEADDED:
+            joysticks_.onDeviceAdded(e.jdevice);
+            break;
+        case SDL_JOYDEVICEREMOVED:
+            joysticks_.onDeviceRemoved(e.jdevice);
+            break;
+        case SDL_JOYAXISMOTION:
+            joysticks_.onAxis(e.jaxis, stage_.get());
+            break;
+        case SDL_JOYBALLMOTION:
+            joysticks_.onBall(e.jball, stage_.get());
+            break;
+        case SDL_JOYHATMOTION:
+            joysticks_.onHat(e.jhat, stage_.get());
+            break;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            joysticks_.onButton(e.jbutton, stage_.get());
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            if (stage_) fingers_.onFinger(e.tfinger, *stage_, window_);
+            break;
+        default:
+            break;
+    }
+}
+
+void EventPump::onWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            loop_.quit();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            // A window with no area (minimised on some systems) would give a scale of zero.
+            if (e.data1 <= 0 || e.data2 <= 0) return;
+            int w = 0, h = 0;
+            window_.drawableSize(w, h);
+            if (w <= 0 || h <= 0) return;
+            windows_.assign(1, Window{w, h});
+            if (stage_) stage_->windowResized(w, h);
+            break;
+        }
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (stage_) {
+                Event ev(Event::ACTIVATE, false, false);
+                stage_->dispatchEvent(ev);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (stage_) {
+                Event ev(Event::DEACTIVATE, false, false);
+                stage_->dispatchEvent(ev);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void EventPump::onKey(const SDL_KeyboardEvent& e) {
+    if (!stage_) return;
+    auto key = translateKey(e.keysym.sym, e.keysym.scancode, e.keysym.mod);
+    if (!key) return;
+    const uint16_t mod = e.keysym.mod;
+    // Auto-repeats arrive as further key-downs.
+    KeyboardEvent ev(e.type == SDL_KEYDOWN ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, key->charCode,
+                     key->keyCode, key->keyLocation, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0,
+                     (mod & KMOD_SHIFT) != 0);
+    stage_->dispatchEvent(ev);
+}
+
+void EventPump::dispatchMouse(const char* type, double px, double py, bool buttonDown, int32_t delta) {
+    MouseEvent ev(type, px, py, delta);
+    const SDL_Keymod mod = SDL_GetModState();
+    ev.buttonDown = buttonDown;
+    ev.ctrlKey = (mod & KMOD_CTRL) != 0;
+    ev.altKey = (mod & KMOD_ALT) != 0;
+    ev.shiftKey = (mod & KMOD_SHIFT) != 0;
+    stage_->routeMouseEvent(ev);
+}
+
+void EventPump::onMouseButton(const SDL_MouseButtonEvent& e) {
+    if (!stage_) return;
+    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    const char* type = nullptr;
+    switch (e.button) {
+        case SDL_BUTTON_LEFT:
+            type = down ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            type = down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP;
+            break;
+        case SDL_BUTTON_RIGHT:
+            type = down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP;
+            break;
+        default:
+            return;
+    }
+    double px = 0, py = 0;
+    window_.toPixels(e.x, e.y, px, py);
+    stage_->setMousePosition(px, py);
+    const bool leftDown =
+        e.button == SDL_BUTTON_LEFT ? down : (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+    dispatchMouse(type, px, py, leftDown);
+}
+
+void EventPump::onMouseMotion(const SDL_MouseMotionEvent& e) {
+    if (!stage_) return;
+    double px = 0, py = 0;
+    window_.toPixels(e.x, e.y, px, py);
+    stage_->setMousePosition(px, py);
+    dispatchMouse(MouseEvent::MOUSE_MOVE, px, py, (e.state & SDL_BUTTON_LMASK) != 0);
+}
+
+void EventPump::onMouseWheel(const SDL_MouseWheelEvent& e) {
+    if (!stage_) return;
+    int32_t delta = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.y : e.y;
+    if (delta == 0) return;  // sideways scrolling
+    dispatchMouse(MouseEvent::MOUSE_WHEEL, stage_->stageMouseX(), stage_->stageMouseY(),
+                  (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0, delta);
+}
+
+}  // namespace platform
