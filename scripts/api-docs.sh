@@ -14,7 +14,7 @@ command -v doxygen >/dev/null || { echo "doxygen is missing: scripts/deps.sh ins
 # The headers' comments are plain "//": the filter hands them to Doxygen as documentation. A
 # header's opening comment describes the class the file is named after (one class a file), so it
 # moves to just above that class.
-filter="$root/scripts/doc_comments.py"
+filter="awk -f $root/scripts/doc_comments.awk"
 version=$(sed -n 's/^project(Kestrune VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 doxygen - >"$out/doxygen.log" 2>"$out/warnings.log" <<DOXYFILE
 PROJECT_NAME           = Kestrune
@@ -25,7 +25,7 @@ INPUT                  = app/Kestrune.h app/Run.h app/GameConfig.h engine docs/G
 FILE_PATTERNS          = *.h
 RECURSIVE              = YES
 USE_MDFILE_AS_MAINPAGE = docs/GETTING-STARTED.md
-INPUT_FILTER           = $filter
+INPUT_FILTER           = "$filter"
 FILTER_SOURCE_FILES    = NO
 STRIP_FROM_PATH        = $root
 STRIP_FROM_INC_PATH    = $root
