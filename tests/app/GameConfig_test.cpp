@@ -71,8 +71,7 @@ TEST(GameConfig, TheRegisteredMainCreatesTheEngineWithTheConfigurationsRate) {
         kestrune::RenderMode mode;
     };
     const Case cases[] = {
-        {"engine arguments", &kestrune::registerMain<TakesEngineArguments>, 30,
-         kestrune::RenderMode::HARDWARE},
+        {"engine arguments", &kestrune::registerMain<TakesEngineArguments>, 30, kestrune::RenderMode::BUFFER},
         {"own constructor", &kestrune::registerMain<MakesItself>, 25, kestrune::RenderMode::HARDWARE},
     };
     for (const Case& c : cases) {
