@@ -4,6 +4,7 @@
 # The fonts-* packages, libharfbuzz-bin (hb-shape) and python3-fonttools: the real fonts that
 # the text tests lay out and draw, the shaper whose kerning they are compared with, and the tool
 # that makes a variant of a font for them.
+# sox, sndfile-programs: the tools that made the sound fixtures (tests/platform/audio/files/make.sh).
 # doxygen: the API reference (scripts/api-docs.sh); imagemagick: window pictures in the package test.
 set -euo pipefail
 packages=(
@@ -14,6 +15,7 @@ packages=(
   libx11-dev xvfb xauth xdotool x11-utils xfonts-base python3
   fonts-dejavu-core fonts-liberation fonts-noto-core fonts-freefont-ttf fonts-cantarell
   fonts-noto-color-emoji libharfbuzz-bin python3-fonttools
+  sox sndfile-programs
   doxygen imagemagick
 )
 missing=()

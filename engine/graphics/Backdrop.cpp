@@ -34,8 +34,9 @@ Backdrop::Texture Backdrop::textureOf(const ImageType& source) {
         t.height = t.bitmap->get_height();
     } else {
         t.region = type.right();
-        t.width = platform::toInt(t.region->get_width());
-        t.height = platform::toInt(t.region->get_height());
+        // The upright picture's size: a rotated or trimmed region's box is not its rectangle.
+        t.width = platform::toInt(t.region->uprightWidth());
+        t.height = platform::toInt(t.region->uprightHeight());
     }
     // The wrap divides by the texture size.
     if (t.width <= 0 || t.height <= 0) throw std::invalid_argument("Backdrop texture has no pixels");

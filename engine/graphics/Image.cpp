@@ -43,7 +43,11 @@ Image::Image(ImageType source, std::shared_ptr<Rectangle> clipRect) {
         } else {
             blit = false;
             _region = type.right();
-            _sourceRect = std::make_shared<Rectangle>(0, 0, _region->get_width(), _region->get_height());
+            // A rotated or trimmed region shows an upright box other than its rectangle.
+            const bool upright = _region && (_region->rotated || _region->trim);
+            _sourceRect =
+                std::make_shared<Rectangle>(0, 0, upright ? _region->uprightWidth() : _region->get_width(),
+                                            upright ? _region->uprightHeight() : _region->get_height());
         }
     }
     if (clipRect && _sourceRect) {
@@ -214,13 +218,19 @@ void Image::centerOO() {
 int32_t Image::get_width() const {
     if (blit) return platform::toInt(_bufferRect.width);
     if (!_region) return 0;
-    return platform::toInt(_region->rotated ? _region->_rect->height : _region->_rect->width);
+    return platform::toInt(_region->uprightWidth());
 }
 
 int32_t Image::get_height() const {
     if (blit) return platform::toInt(_bufferRect.height);
     if (!_region) return 0;
-    return platform::toInt(_region->rotated ? _region->_rect->width : _region->_rect->height);
+    return platform::toInt(_region->uprightHeight());
+}
+
+double Image::mirrorWidth() const {
+    // A rotated or trimmed region's upright box is not its stored rectangle.
+    if (!blit && _region && (_region->rotated || _region->trim)) return _region->uprightWidth();
+    return _sourceRect->width;
 }
 
 double Image::set_scaledWidth(double value) { return scaleX = value / get_scale() / get_width(); }
@@ -259,7 +269,7 @@ void Image::renderAtlas(int32_t layer, platform::Point& point, platform::Point& 
         double ox = originX;
         if (_flipped) {
             sx = -sx;
-            ox = _sourceRect->width - originX;
+            ox = mirrorWidth() - originX;
         }
         const double theta = angle * kDegToRad;
         const double cs = std::cos(theta), sn = std::sin(theta);
@@ -273,7 +283,7 @@ void Image::renderAtlas(int32_t layer, platform::Point& point, platform::Point& 
         _point.x = point.x + x - sx * originX - camera.x * scrollX;
         _point.y = point.y + y - sy * originY - camera.y * scrollY;
     }
-    if (_flipped) _point.x += sx * _sourceRect->width;
+    if (_flipped) _point.x += sx * mirrorWidth();
     _point.x *= fsx;
     _point.y *= fsy;
     _region->draw(_point.x, _point.y, layer, sx * fsx * (_flipped ? -1 : 1), sy * fsy, angle, _red, _green,

@@ -130,6 +130,10 @@ protected:
         std::shared_ptr<atlas::AtlasRegion> region;
     };
     explicit Image(const PreparedSource& prepared);
+
+private:
+    // The width the picture is mirrored across on the hardware path.
+    double mirrorWidth() const;
 };
 
 }  // namespace kestrune::graphics

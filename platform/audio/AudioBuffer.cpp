@@ -1,6 +1,5 @@
 #include "platform/audio/AudioBuffer.h"
 
-#include <SDL2/SDL.h>
 #include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
@@ -10,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/audio/WaveReader.h"
 #include "platform/runtime/ByteArray.h"
 
 namespace platform {
@@ -27,64 +27,6 @@ bool startsWith(Bytes bytes, const char* magic) {
 
 void checkDecodedSize(std::size_t size) {
     if (size > AudioBuffer::kMaxDecodedBytes) fail("Sound too large to decode");
-}
-
-uint32_t readU32(Bytes bytes, std::size_t at) {
-    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
-           uint32_t(bytes[at + 3]) << 24;
-}
-
-// SDL allocates what a chunk header claims before it reads the chunk, and decodes a cut data
-// chunk up to the cut: every chunk must lie within the bytes (the RIFF header's own size is not
-// trusted, as many writers get it wrong).
-void checkWaveChunks(Bytes bytes) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
-        fail("Truncated or damaged WAV header");
-    for (std::size_t at = 12; bytes.size() - at >= 8;) {
-        const std::size_t length = readU32(bytes, at + 4);
-        if (length > bytes.size() - at - 8) fail("Truncated WAV data");
-        at += 8 + length + (length & 1);
-        if (at >= bytes.size()) break;
-    }
-}
-
-void decodeWave(Bytes bytes, AudioBuffer& out) {
-    checkDecodedSize(bytes.size());
-    checkWaveChunks(bytes);
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) fail(std::string("Could not read WAV data: ") + SDL_GetError());
-    SDL_AudioSpec spec{};
-    Uint8* samples = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length)) {
-        fail(std::string("Could not decode WAV data: ") + SDL_GetError());
-    }
-    std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(samples, &SDL_FreeWAV);
-    checkDecodedSize(length);
-    if (SDL_AUDIO_ISFLOAT(spec.format)) {
-        // Float samples become 16-bit integers, which every reader of the buffer takes.
-        SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16LSB, spec.channels,
-                              spec.freq) < 0) {
-            fail(std::string("Could not convert WAV samples: ") + SDL_GetError());
-        }
-        if (length > 0) {
-            std::vector<unsigned char> work(std::size_t(length) * std::max(cvt.len_mult, 1));
-            std::memcpy(work.data(), samples, length);
-            cvt.buf = work.data();
-            cvt.len = static_cast<int>(length);
-            if (SDL_ConvertAudio(&cvt) < 0)
-                fail(std::string("Could not convert WAV samples: ") + SDL_GetError());
-            work.resize(std::size_t(cvt.len_cvt));
-            out.data = std::move(work);
-        }
-        out.bitsPerSample = 16;
-    } else {
-        out.data.assign(samples, samples + length);
-        out.bitsPerSample = SDL_AUDIO_BITSIZE(spec.format);
-    }
-    out.channels = spec.channels;
-    out.sampleRate = spec.freq;
 }
 
 // Every logical stream that begins in the bytes must also end there: a cut file lacks the
@@ -196,8 +138,8 @@ std::size_t AudioBuffer::frameCount() const {
 std::shared_ptr<AudioBuffer> AudioBuffer::fromBytes(std::span<const unsigned char> bytes) {
     if (bytes.empty()) fail("Empty sound data");
     auto buffer = std::make_shared<AudioBuffer>();
-    if (startsWith(bytes, "RIFF")) {
-        decodeWave(bytes, *buffer);
+    if (startsWith(bytes, "RIFF") || startsWith(bytes, "RIFX")) {
+        WaveReader::read(bytes, *buffer);
     } else if (startsWith(bytes, "OggS")) {
         decodeVorbis(bytes, *buffer);
     } else {

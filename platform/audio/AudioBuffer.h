@@ -1,7 +1,7 @@
 #pragma once
 // Decoded sound: interleaved sample frames, little-endian, 8-bit unsigned or 16- or 32-bit
-// signed integers. WAV (PCM, ADPCM, A-law, mu-law, float) is decoded through SDL, Ogg Vorbis
-// through libvorbisfile (16-bit samples). Nothing here plays sound. Owns its samples.
+// signed integers. WAV and RIFX (PCM, ADPCM, A-law, mu-law, float) are read by WaveReader, Ogg
+// Vorbis through libvorbisfile (16-bit samples). Nothing here plays sound. Owns its samples.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

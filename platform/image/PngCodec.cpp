@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,8 +29,6 @@ struct IoState {
 struct Decoded {
     png_uint_32 width = 0;
     png_uint_32 height = 0;
-    std::vector<unsigned char> rgba;
-    std::vector<png_bytep> rows;
 };
 
 void onError(png_structp png, png_const_charp msg) {
@@ -72,31 +71,30 @@ png_voidp boundedMalloc(png_structp, png_alloc_size_t size) {
 
 void boundedFree(png_structp, png_voidp p) { std::free(p); }
 
-// Storage is sized here, from this frame, so an allocation failure throws through our own code
-// only; libpng's frames are never unwound by an exception.
-bool allocate(Decoded* d) {
-    try {
-        d->rgba.resize(std::size_t(d->width) * d->height * 4);
-        d->rows.resize(d->height);
-    } catch (...) {
-        return false;
-    }
-    for (png_uint_32 y = 0; y < d->height; ++y) d->rows[y] = d->rgba.data() + std::size_t(y) * d->width * 4;
-    return true;
-}
-
 constexpr uint64_t kMaxDeflateRatio = 1032;
 constexpr uint64_t kDeflateSlack = 1024;
 
-bool readPng(png_structp png, png_infop info, Decoded* d) {
+// The header, the limits and the transforms. The pixels are read by readPixels once the caller
+// has made the bitmap they go into, so that a picture is held once, in its bitmap, and the
+// storage is sized in C++ code only: libpng's frames are never unwound by an exception.
+bool readHeader(png_structp png, png_infop info, Decoded* d) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_user_limits(png, PngCodec::kMaxSide, PngCodec::kMaxSide);
+    // PNG's own limit; ours, far lower, is checked below with a message that gives it.
+    png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
     png_set_chunk_malloc_max(png, 8u << 20);
     png_read_info(png, info);
     png_uint_32 w = 0, h = 0;
     int depth = 0, color = 0, interlace = 0;
     png_get_IHDR(png, info, &w, &h, &depth, &color, &interlace, nullptr, nullptr);
-    if (uint64_t(w) * h > PngCodec::kMaxPixels) png_error(png, "image too large");
+    if (w > PngCodec::kMaxSide || h > PngCodec::kMaxSide || uint64_t(w) * h > PngCodec::kMaxPixels) {
+        auto* st = static_cast<IoState*>(png_get_error_ptr(png));
+        std::snprintf(st->message, sizeof st->message,
+                      "image too large: %lu x %lu pixels (the limit is %lu pixels a side and %llu in all)",
+                      static_cast<unsigned long>(w), static_cast<unsigned long>(h),
+                      static_cast<unsigned long>(PngCodec::kMaxSide),
+                      static_cast<unsigned long long>(PngCodec::kMaxPixels));
+        png_longjmp(png, 1);
+    }
     // Deflate gives at most about 1032 bytes for each byte it reads, so the bytes left in the
     // file bound the image they can hold: a file too short for the size it declares is refused
     // here, before its pixels are reserved. The estimate leaves out filter bytes and never
@@ -108,19 +106,33 @@ bool readPng(png_structp png, png_infop info, Decoded* d) {
     }
 
     png_set_expand(png);  // palette to RGB, transparency chunk to alpha, low-bit grey to 8 bits
-    png_set_strip_16(png);
+    // 16-bit samples round to the nearest 8-bit value (v / 257), as other decoders convert them;
+    // keeping the high byte alone would make most values one step too dark.
+    png_set_scale_16(png);
     if (color == PNG_COLOR_TYPE_GRAY || color == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    if (!(color & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS)) {
-        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    // The rows are the bitmap's 32-bit ARGB words as they lie in memory.
+    if constexpr (std::endian::native == std::endian::little) {
+        png_set_bgr(png);  // B, G, R, A
+        if (!(color & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS)) {
+            png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+        }
+    } else {
+        png_set_swap_alpha(png);  // A, R, G, B
+        if (!(color & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS)) {
+            png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
+        }
     }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != png_size_t(w) * 4) png_error(png, "unsupported pixel layout");
-
     d->width = w;
     d->height = h;
-    if (!allocate(d)) png_error(png, "out of memory");
-    png_read_image(png, d->rows.data());
+    return true;
+}
+
+bool readPixels(png_structp png, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
     return true;
 }
 
@@ -164,14 +176,13 @@ std::shared_ptr<BitmapData> PngCodec::decode(const unsigned char* data, std::siz
     png_set_read_fn(s.png, &st, onRead);
 
     Decoded d;
-    if (!readPng(s.png, s.info, &d)) fail(st.message);
-
+    if (!readHeader(s.png, s.info, &d)) fail(st.message);
     auto bitmap = std::make_shared<BitmapData>(int32_t(d.width), int32_t(d.height), true, 0);
-    uint32_t* px = bitmap->data();
-    const unsigned char* p = d.rgba.data();
-    for (std::size_t i = 0, n = std::size_t(d.width) * d.height; i < n; ++i, p += 4) {
-        px[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    std::vector<png_bytep> rows(d.height);
+    for (png_uint_32 y = 0; y < d.height; ++y) {
+        rows[y] = reinterpret_cast<png_bytep>(bitmap->data() + std::size_t(y) * d.width);
     }
+    if (!readPixels(s.png, rows.data())) fail(st.message);
     bitmap->touch();
     return bitmap;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <pugixml.hpp>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/graphics/atlas/AtlasRegion.h"
 #include "platform/app/Assets.h"
@@ -31,6 +32,25 @@ double integerOf(const pugi::xml_attribute& a) {
     if (v > INT32_MAX) v = INT32_MAX;
     if (v < INT32_MIN) v = INT32_MIN;
     return static_cast<double>(v);
+}
+
+// What packers write about a trimmed picture: its untrimmed size and where the stored part's
+// upright top-left lies in it, as oX, oY, oW, oH (the XML flavour) or as frameX, frameY (that
+// offset negated), frameWidth, frameHeight (the Starling flavour). None, or a size that holds
+// no pixels, leaves the region untrimmed.
+std::optional<AtlasRegion::Trim> trimOf(const pugi::xml_node& e) {
+    AtlasRegion::Trim t;
+    if (e.attribute("oW") || e.attribute("oH")) {
+        t = {integerOf(e.attribute("oX")), integerOf(e.attribute("oY")), integerOf(e.attribute("oW")),
+             integerOf(e.attribute("oH"))};
+    } else if (e.attribute("frameWidth") || e.attribute("frameHeight")) {
+        t = {-integerOf(e.attribute("frameX")), -integerOf(e.attribute("frameY")),
+             integerOf(e.attribute("frameWidth")), integerOf(e.attribute("frameHeight"))};
+    } else {
+        return std::nullopt;
+    }
+    if (!(t.width > 0 && t.height > 0)) return std::nullopt;
+    return t;
 }
 
 }  // namespace
@@ -90,9 +110,19 @@ std::shared_ptr<TextureAtlas> TextureAtlas::loadTexturePacker(const std::string&
         pugi::xml_attribute name = e.attribute("n");
         if (!name) name = e.attribute("name");
         if (!name) throw std::runtime_error("Unable to find the region's name.");
-        auto region = atlas->defineRegion(name.value(), rect);
         pugi::xml_attribute r = e.attribute("r");
-        if (r && std::string(r.value()) == "y") region->rotated = true;
+        const bool turned = r && std::string(r.value()) == "y";
+        // The XML flavour of the packers (its sprites carry a pivot, pX and pY) gives a rotated
+        // sprite's upright size in w and h; its rectangle in the sheet is h wide and w high.
+        const bool uprightSize =
+            turned && (e.attribute("pX") || e.attribute("pY")) && e.attribute("w") && e.attribute("h");
+        platform::Rectangle stored = rect;
+        if (uprightSize) std::swap(stored.width, stored.height);
+        auto region = atlas->defineRegion(name.value(), stored);
+        // The Starling flavour marks the same turn with rotated="true"; its width and height are
+        // already the rectangle in the sheet.
+        if (turned || std::string(e.attribute("rotated").value()) == "true") region->rotated = true;
+        region->trim = trimOf(e);
     }
     return atlas;
 }

@@ -2,7 +2,10 @@
 // Named regions of one texture sheet, defined one by one or read from an XML sprite-sheet
 // description: a root element with the sheet's asset name in "imagePath" and one child element
 // per region ("x", "y", "w" or "width", "h" or "height", "n" or "name", and "r" = "y" for a
-// region stored turned by 90 degrees).
+// region stored turned by 90 degrees). What texture packers add is read as they mean it: the
+// trim of a picture (oX, oY, oW, oH, or Starling's frameX, frameY, frameWidth, frameHeight),
+// Starling's rotated="true", and, in sprites with a pivot (pX, pY), a rotated sprite's w and h
+// as its upright size.
 #include <functional>
 #include <map>
 #include <memory>

@@ -91,6 +91,86 @@ TEST(AudioBuffer, FloatWaveBecomesSixteenBit) {
     EXPECT_EQ(silence->frameCount(), 0u);
 }
 
+Bytes readFixture(const std::string& name) {
+    const char* source = std::getenv("KESTRUNE_SOURCE");
+    if (!source) throw std::runtime_error("KESTRUNE_SOURCE is not set");
+    std::ifstream in(std::string(source) + "/tests/platform/audio/files/" + name, std::ios::binary);
+    if (!in) throw std::runtime_error("no fixture " + name);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Files that sox wrote, against the samples the reference decoders give for them (sox and
+// libsndfile agree bit for bit on all but the float ones, which follow libsndfile; see
+// files/make.sh, which made both).
+TEST(AudioBuffer, WaveFilesDecodeAsTheReferenceDecodersDo) {
+    const struct {
+        const char* file;
+        int channels, bits;
+    } cases[] = {
+        {"ms-adpcm-mono", 1, 16},
+        {"ms-adpcm-stereo", 2, 16},
+        {"ima-adpcm-stereo", 2, 16},
+        {"a-law", 1, 16},
+        {"mu-law", 1, 16},
+        {"pcm-8", 2, 8},
+        {"pcm-24", 1, 32},
+        {"rifx-16", 2, 16},
+        {"rifx-float", 1, 16},
+        {"float-64", 2, 16},
+        {"pipe", 1, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto b = AudioBuffer::fromBytes(readFixture(std::string(c.file) + ".wav"));
+        EXPECT_EQ(b->channels, c.channels);
+        EXPECT_EQ(b->sampleRate, 8000);
+        EXPECT_EQ(b->bitsPerSample, c.bits);
+        const Bytes expected = readFixture(std::string(c.file) + ".raw");
+        ASSERT_EQ(b->data.size(), expected.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) differing += b->data[i] != expected[i];
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
+// A writer that streams to a pipe leaves placeholder lengths, which are not a cut: the samples
+// run to the end of the bytes. Real lengths that run past the end still mean a cut file.
+TEST(AudioBuffer, StreamedWaveLengthsAreNotACut) {
+    const Bytes wave = testsound::wav(2, 8000, 16, {1, 2, 3, 4, 5, 6});
+    auto withLengths = [&](uint32_t riff, uint32_t data) {
+        Bytes b = wave;
+        for (int k = 0; k < 4; ++k) {
+            b[4 + k] = uint8_t(riff >> (8 * k));
+            b[40 + k] = uint8_t(data >> (8 * k));
+        }
+        return b;
+    };
+    for (uint32_t placeholder : {0xFFFFFFFFu, 0x7FFFF000u}) {
+        SCOPED_TRACE(placeholder);
+        auto b = AudioBuffer::fromBytes(withLengths(placeholder, placeholder));
+        EXPECT_EQ(samples(*b), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+        // Streamed and then cut inside a frame: the samples do not fill the last frame.
+        const Bytes cut = withLengths(placeholder, placeholder);
+        EXPECT_EQ(errorOf(Bytes(cut.begin(), cut.end() - 1)).rfind("Damaged sound format", 0), 0u);
+    }
+    EXPECT_EQ(errorOf(withLengths(0x7FFFF000u + 36, 0x7FFFF001u)), "Truncated WAV data");
+    EXPECT_EQ(errorOf(withLengths(uint32_t(wave.size() - 8), 14)), "Truncated WAV data");
+}
+
+// Chunks of odd length are followed by a pad byte; a reader that skips only the length lands
+// one byte short of the next chunk.
+TEST(AudioBuffer, AnOddSizedChunkBeforeTheDataIsSkippedWithItsPad) {
+    const Bytes plain = testsound::wav(1, 8000, 16, {0x1111, 0x2222, 0x3333});
+    Bytes odd(plain.begin(), plain.begin() + 36);  // RIFF header and the format chunk
+    const Bytes list = {'L', 'I', 'S', 'T', 5, 0, 0, 0, 'I', 'N', 'F', 'O', 'x', 0};
+    odd.insert(odd.end(), list.begin(), list.end());
+    odd.insert(odd.end(), plain.begin() + 36, plain.end());
+    const uint32_t riff = uint32_t(odd.size() - 8);
+    for (int k = 0; k < 4; ++k) odd[4 + k] = uint8_t(riff >> (8 * k));
+    auto b = AudioBuffer::fromBytes(odd);
+    EXPECT_EQ(samples(*b), (std::vector<int32_t>{0x1111, 0x2222, 0x3333}));
+}
+
 TEST(AudioBuffer, OggVorbisDecodesEveryFrameOnItsChannel) {
     auto b = AudioBuffer::fromBytes(testsound::ogg(2, 22050, 4410));
     ASSERT_NE(b, nullptr);

@@ -11,13 +11,15 @@
 
 using platform::PngCodec;
 
-// The largest single request to operator new since the last reset: the decoder's pixel storage
-// and the bitmap are both reserved through it.
+// The largest single request to operator new since the last reset, and the sum of all of them:
+// the decoded pixels are reserved through it.
 namespace {
 std::atomic<std::size_t> largestRequest{0};
+std::atomic<std::size_t> totalRequested{0};
 }  // namespace
 
 void* operator new(std::size_t n) {
+    totalRequested.fetch_add(n, std::memory_order_relaxed);
     std::size_t seen = largestRequest.load(std::memory_order_relaxed);
     while (n > seen && !largestRequest.compare_exchange_weak(seen, n, std::memory_order_relaxed)) {
     }
@@ -63,12 +65,14 @@ std::vector<FormCase> formCases() {
                      {0x80102030, 0x00FF0000}});
     cases.push_back(
         {"rgb8", 2, 1, form(PNG_COLOR_TYPE_RGB, 8), {1, 2, 3, 250, 251, 252}, {0xFF010203, 0xFFFAFBFC}});
-    cases.push_back({"rgba16 keeps the high bytes",
+    // To the nearest 8-bit value, floor(v * 255 / 65535 + 0.5): the high byte alone would give
+    // 0x00, 0x12, 0x6A and 0xFE.
+    cases.push_back({"rgba16 rounds to the nearest",
                      1,
                      1,
                      form(PNG_COLOR_TYPE_RGBA, 16),
-                     {0x12, 0x99, 0x34, 0x99, 0x56, 0x99, 0x78, 0x99},
-                     {0x78123456}});
+                     {0x00, 0x81, 0x12, 0x99, 0x6A, 0xD5, 0xFE, 0x40},
+                     {0xFD01136A}});
     cases.push_back({"grey8", 2, 1, form(PNG_COLOR_TYPE_GRAY, 8), {0x00, 0x7F}, {0xFF000000, 0xFF7F7F7F}});
     cases.push_back(
         {"grey1", 3, 1, form(PNG_COLOR_TYPE_GRAY, 1), {0b10100000}, {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}});
@@ -233,4 +237,55 @@ TEST(PngCodec, AShortFileDeclaringALargePictureFailsBeforeReservingItsPixels) {
     auto bmp = PngCodec::decode(zeros.data(), zeros.size());
     EXPECT_EQ(bmp->get_width(), int32_t(side));
     EXPECT_EQ(bmp->getPixel32(side - 1, side - 1), 0u);
+}
+
+// Only the side limit refuses these: the message says so and gives the limit, where libpng alone
+// would say "Invalid IHDR data".
+TEST(PngCodec, APictureOverTheSizeLimitIsRefusedAsTooLarge) {
+    for (auto [w, h] :
+         {std::pair<uint32_t, uint32_t>{PngCodec::kMaxSide + 1, 1}, {1, PngCodec::kMaxSide + 1}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        auto bytes =
+            testpng::write(w, h, testpng::Form{}, std::vector<unsigned char>(std::size_t(w) * h * 4, 7));
+        try {
+            PngCodec::decode(bytes.data(), bytes.size());
+            FAIL() << "decoded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Invalid PNG: image too large: " + std::to_string(w) + " x " + std::to_string(h) +
+                          " pixels (the limit is 16384 pixels a side and 67108864 in all)");
+        }
+    }
+    const uint32_t side = PngCodec::kMaxSide;
+    auto atLimit = testpng::write(side, 1, testpng::Form{}, std::vector<unsigned char>(side * 4, 0x40));
+    EXPECT_EQ(PngCodec::decode(atLimit.data(), atLimit.size())->getPixel32(int32_t(side) - 1, 0),
+              0x40404040u);
+}
+
+// The pixels are decoded into the bitmap itself: nothing else of the picture's size is reserved.
+TEST(PngCodec, DecodingReservesThePictureOnce) {
+    const uint32_t side = 512;
+    for (bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced ? "interlaced" : "plain");
+        testpng::Form f;
+        f.interlaced = interlaced;
+        auto bytes = testpng::write(side, side, f, std::vector<unsigned char>(side * side * 4, 0x33));
+        totalRequested = 0;
+        auto bmp = PngCodec::decode(bytes.data(), bytes.size());
+        const std::size_t pictureBytes = std::size_t(side) * side * 4;
+        EXPECT_LT(totalRequested.load(), pictureBytes + pictureBytes / 8);
+        EXPECT_EQ(bmp->getPixel32(int32_t(side) - 1, int32_t(side) - 1), 0x33333333u);
+    }
+}
+
+// Gamma and colour-space chunks do not change the stored values (see the README).
+TEST(PngCodec, GammaAndColourSpaceChunksLeaveTheStoredValues) {
+    auto plain = testpng::rgba(2, 1, {0xFF804020, 0x80102030});
+    std::vector<unsigned char> tagged(plain.begin(), plain.begin() + 33);  // signature and IHDR
+    testpng::chunk(tagged, "gAMA", {0x00, 0x01, 0x86, 0xA0});              // gamma 1.0
+    testpng::chunk(tagged, "sRGB", {0x00});
+    tagged.insert(tagged.end(), plain.begin() + 33, plain.end());
+    auto bmp = PngCodec::decode(tagged.data(), tagged.size());
+    EXPECT_EQ(bmp->getPixel32(0, 0), 0xFF804020u);
+    EXPECT_EQ(bmp->getPixel32(1, 0), 0x80102030u);
 }

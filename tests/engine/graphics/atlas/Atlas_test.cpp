@@ -11,6 +11,7 @@
 #include "engine/graphics/atlas/AtlasRegion.h"
 #include "engine/graphics/atlas/TextureAtlas.h"
 #include "engine/graphics/atlas/TileAtlas.h"
+#include "support/AtlasTexts.h"
 #include "support/GraphicsFixture.h"
 
 namespace kestrune::graphics::atlas {
@@ -23,11 +24,7 @@ protected:
     void SetUp() override {
         start(RenderMode::HARDWARE);
         assets["gfx/sheet.png"] = gradient(64, 32);
-        TextureAtlas::setTextLoader([this](const std::string& id) -> std::optional<std::string> {
-            auto it = texts.find(id);
-            if (it == texts.end()) return std::nullopt;
-            return it->second;
-        });
+        TextureAtlas::setTextLoader(testing_support::textsFrom(texts));
     }
     void TearDown() override {
         TextureAtlas::setTextLoader(nullptr);
@@ -102,14 +99,17 @@ TEST_F(AtlasTest, RotatedRegionsTurnTheirTiles) {
     region.draw(5, 6, 0);
     region.drawMatrix(7, 8, 1, 0, 0, 1, 0);
     const double* d = sheet->_data.data();
-    // draw at angle 0 gives the matrix of 90 degrees
+    // draw at angle 0 gives the matrix of 90 degrees, about the stored rectangle's top-left,
+    // which is the upright picture's bottom-left: the rectangle's width below the draw point
+    EXPECT_EQ(d[0], 5);
+    EXPECT_EQ(d[1], 6 + 16);
     EXPECT_NEAR(d[6], 0, 1e-15);
     EXPECT_DOUBLE_EQ(d[7], -1);
     EXPECT_DOUBLE_EQ(d[8], 1);
     EXPECT_NEAR(d[9], 0, 1e-15);
-    // drawMatrix of the identity: turned by -90 degrees at the same position
+    // drawMatrix of the identity: turned by -90 degrees, moved down the same way
     EXPECT_EQ(d[14], 7);
-    EXPECT_EQ(d[15], 8);
+    EXPECT_EQ(d[15], 8 + 16);
     EXPECT_NEAR(d[20], 6.1e-17, 1e-18);
     EXPECT_DOUBLE_EQ(d[21], -1);
     EXPECT_DOUBLE_EQ(d[22], 1);
@@ -183,6 +183,46 @@ TEST_F(AtlasTest, DescriptionReadsRegionsInDocumentOrder) {
         EXPECT_EQ(region->rotated, c.rotated);
     }
     EXPECT_THROW(atlas->getRegion("ignored"), std::out_of_range);
+}
+
+// What packers write beyond the description's own attributes: the trim in either flavour, the
+// Starling flavour's rotation, and the upright w and h of a rotated sprite with a pivot.
+TEST_F(AtlasTest, PackerAttributesMeanWhatThePackerMeans) {
+    texts["packed.xml"] = R"(<TextureAtlas imagePath="gfx/sheet.png">
+  <sprite n="packed" x="1" y="2" w="7" h="22" pX="0.5" pY="0.5" oX="2" oY="5" oW="12" oH="31" r="y"/>
+  <sprite n="plain" x="1" y="2" w="7" h="22" r="y"/>
+  <sprite n="pivot only" x="1" y="2" w="7" h="22" pX="0.5" pY="0.5"/>
+  <SubTexture name="starling" x="3" y="4" width="22" height="7" rotated="true" frameX="-2" frameY="-5"
+      frameWidth="12" frameHeight="31"/>
+  <SubTexture name="untrimmed" x="3" y="4" width="9" height="8" rotated="false" frameX="-0" frameY="-0"
+      frameWidth="0" frameHeight="0"/>
+</TextureAtlas>)";
+    auto atlas = TextureAtlas::loadTexturePacker("packed.xml");
+    struct Case {
+        const char* name;
+        Rectangle rect;
+        bool rotated;
+        std::optional<AtlasRegion::Trim> trim;
+    } cases[] = {
+        {"packed", {1, 2, 22, 7}, true, AtlasRegion::Trim{2, 5, 12, 31}},
+        {"plain", {1, 2, 7, 22}, true, std::nullopt},
+        {"pivot only", {1, 2, 7, 22}, false, std::nullopt},
+        {"starling", {3, 4, 22, 7}, true, AtlasRegion::Trim{2, 5, 12, 31}},
+        {"untrimmed", {3, 4, 9, 8}, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto region = atlas->getRegion(c.name);
+        expectRect(*region->_rect, c.rect.x, c.rect.y, c.rect.width, c.rect.height);
+        EXPECT_EQ(region->rotated, c.rotated);
+        ASSERT_EQ(region->trim.has_value(), c.trim.has_value());
+        if (c.trim) {
+            EXPECT_EQ(region->trim->x, c.trim->x);
+            EXPECT_EQ(region->trim->y, c.trim->y);
+            EXPECT_EQ(region->uprightWidth(), c.trim->width);
+            EXPECT_EQ(region->uprightHeight(), c.trim->height);
+        }
+    }
 }
 
 TEST_F(AtlasTest, FirstElementWithoutASizeStartsAtZero) {
