@@ -16,6 +16,10 @@ void traceAt(const std::string& message, int32_t line, const char* method) {
     platform::trace(message, platform::PosInfos{"PostProcess", line, "PostProcess", method});
 }
 
+// Counts the new attachments and the deletions of every effect, since one effect can draw into
+// another's framebuffer: completeness is asked again after one.
+uint64_t attachmentChanges = 0;
+
 }  // namespace
 
 PostProcess::PostProcess(const std::string& fragmentShaderId) {
@@ -61,6 +65,7 @@ PostProcess::PostProcess(const std::string& fragmentShaderId) {
 }
 
 PostProcess::~PostProcess() {
+    ++attachmentChanges;
     if (buffer != 0) KES_GL(glDeleteBuffers(1, &buffer));
     if (texture != 0) KES_GL(glDeleteTextures(1, &texture));
     if (renderbuffer != 0) KES_GL(glDeleteRenderbuffers(1, &renderbuffer));
@@ -139,6 +144,7 @@ void PostProcess::checkFramebuffer() {
 }
 
 void PostProcess::createTexture(int32_t width, int32_t height) {
+    ++attachmentChanges;
     KES_GL(glGenTextures(1, &texture));
     KES_GL(glBindTexture(GL_TEXTURE_2D, texture));
     KES_GL(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr));
@@ -150,6 +156,7 @@ void PostProcess::createTexture(int32_t width, int32_t height) {
 }
 
 void PostProcess::createRenderbuffer(int32_t width, int32_t height) {
+    ++attachmentChanges;
     KES_GL(glGenRenderbuffers(1, &renderbuffer));
     KES_GL(glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer));
     KES_GL(glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height));
@@ -165,8 +172,8 @@ void PostProcess::capture() {
 // ES 2.0 has no fixed-function texturing, so glEnable/glDisable(GL_TEXTURE_2D) are left out: they
 // would only raise INVALID_ENUM every frame. A location of -1 (a name the shader lacks) is not a
 // valid attribute index either.
-// Its calls are not checked one by one: the frame reads every pending error at its end, where a
-// framebuffer error is traced.
+// Its calls are not checked one by one: while a framebuffer it meets is incomplete, the frame
+// reads every pending error at its end, where a framebuffer error is traced.
 void PostProcess::drawFrame() {
     time += kestrune::Kes::elapsed;
     glBindFramebuffer(GL_FRAMEBUFFER, renderTo);
@@ -197,6 +204,9 @@ void PostProcess::drawFrame() {
     if (texCoordSlot >= 0) glDisableVertexAttribArray(static_cast<GLuint>(texCoordSlot));
     glUseProgram(0);
 
+    // Drawing into or from complete framebuffers raises no framebuffer error, and every other
+    // error is dropped unread, so there is nothing to ask GL for.
+    if (framebuffersComplete()) return;
     // GL hands pending errors back one per call in no set order, so read them all: an unrelated
     // one first must not hide the framebuffer error. The bound stops a lost context from looping.
     bool invalidFramebuffer = false;
@@ -206,4 +216,22 @@ void PostProcess::drawFrame() {
         if (error == GL_INVALID_FRAMEBUFFER_OPERATION) invalidFramebuffer = true;
     }
     if (invalidFramebuffer) traceAt("INVALID_FRAMEBUFFER_OPERATION!!", 233, "render");
+}
+
+bool PostProcess::framebuffersComplete() {
+    // Completeness changes only with another target or with new attachments; attachments that
+    // code outside the effects gives a target are not seen. The target is bound (the frame
+    // leaves it bound).
+    if (checked_ && checkedTarget_ == renderTo && checkedAttachmentChanges_ == attachmentChanges)
+        return complete_;
+    complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete_ && framebuffer != renderTo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, renderTo);
+    }
+    checked_ = true;
+    checkedTarget_ = renderTo;
+    checkedAttachmentChanges_ = attachmentChanges;
+    return complete_;
 }

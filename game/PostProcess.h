@@ -71,4 +71,13 @@ private:
     void drawFrame();
     bool replaceAttachments();
     void checkFramebuffer();
+    bool framebuffersComplete();
+
+    // Whether the frame can meet an incomplete framebuffer, asked of GL only when the answer can
+    // have changed: reading GL's errors waits for the GPU to finish in a browser, so the frame
+    // reads them only while the captured or the target framebuffer is incomplete.
+    bool checked_ = false;
+    bool complete_ = true;
+    uint32_t checkedTarget_ = 0;
+    uint64_t checkedAttachmentChanges_ = 0;
 };

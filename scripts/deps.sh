@@ -6,6 +6,7 @@
 # that makes a variant of a font for them.
 # sox, sndfile-programs: the tools that made the sound fixtures (tests/platform/audio/files/make.sh).
 # doxygen: the API reference (scripts/api-docs.sh); imagemagick: window pictures in the package test.
+# Packages named as arguments are needed too (scripts/web.sh adds the browser and its tools).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
@@ -17,6 +18,7 @@ packages=(
   fonts-noto-color-emoji libharfbuzz-bin python3-fonttools
   sox sndfile-programs
   doxygen imagemagick
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -132,11 +132,11 @@ GLRenderer::~GLRenderer() {
 }
 
 void GLRenderer::render(Stage& stage, int32_t viewportWidth, int32_t viewportHeight) {
-    // Errors left by code outside the renderer would otherwise be blamed on its first call.
+    // Errors left by code outside the renderer would otherwise be blamed on its first call. A
+    // release build checks no call, and reading GL's errors waits for the GPU to finish in a
+    // browser, so it leaves them to whoever asks.
 #ifndef NDEBUG
     drainErrors("GL calls before the frame", __FILE__, __LINE__);
-#else
-    drainErrors();
 #endif
     viewportWidth_ = viewportWidth;
     viewportHeight_ = viewportHeight;
@@ -502,8 +502,6 @@ void GLRenderer::drawView(OpenGLView& view, const RenderState&) {
     hook(rect);
 #ifndef NDEBUG
     drainErrors("the OpenGLView render hook", __FILE__, __LINE__);
-#else
-    drainErrors();
 #endif
     // The hook may bind another framebuffer; what it bound is where the rest of the list goes.
     bindState();

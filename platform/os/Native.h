@@ -25,6 +25,9 @@ public:
     virtual void waitForNextFrame() = 0;
     // Handles pending events, fires due timers and runs the frame when its time has come.
     virtual void step() = 0;
+    // The same, called by a host at each frame of its display: a frame due within half a frame
+    // period runs now, since the next call comes a whole display frame later.
+    virtual void stepAtDisplayFrame() = 0;
 };
 
 // Drives the loop until it is finished: a native loop that waits and steps, or a host that calls

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/runtime/ShortestDouble.h"
+
 namespace platform {
 
 int32_t toInt(double v) {
@@ -20,8 +22,13 @@ std::string floatToString(double v) {
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     if (v == 0) return "0";  // also folds -0
     char buf[64];
+#ifdef __cpp_lib_to_chars
     auto res = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, res.ptr);
+#else
+    // A C++ library without the floating-point to_chars (emscripten's libc++).
+    return std::string(buf, shortestDouble(v, buf));
+#endif
 }
 
 }  // namespace platform

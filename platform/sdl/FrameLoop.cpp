@@ -36,7 +36,13 @@ void FrameLoop::waitForNextFrame() {
     }
 }
 
-void FrameLoop::step() {
+void FrameLoop::step() { stepWithin(0); }
+
+// Display frames come at the display's rate, a little early or late: at 60 Hz and a stage rate of
+// 60 one that came a hair before the deadline would skip a frame.
+void FrameLoop::stepAtDisplayFrame() { stepWithin(framePeriod_ / 2); }
+
+void FrameLoop::stepWithin(double earlyMs) {
     events_.handlePending();
     if (quitRequested_) return;
 
@@ -44,7 +50,7 @@ void FrameLoop::step() {
     if (quitRequested_) return;
 
     const double now = nowMs();
-    if (now >= nextFrame_) {
+    if (now + earlyMs >= nextFrame_) {
         // Deadlines keep the mean rate when single frames are late; a frame later than a
         // whole period restarts the cadence instead of catching up with a burst.
         nextFrame_ += framePeriod_;

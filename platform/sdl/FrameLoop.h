@@ -22,6 +22,7 @@ public:
     bool finished() const override { return quitRequested_; }
     void waitForNextFrame() override;
     void step() override;
+    void stepAtDisplayFrame() override;
 
     // Ends the loop after the current step.
     void quit() { quitRequested_ = true; }
@@ -33,6 +34,8 @@ public:
     void setFramePeriod(double ms) { framePeriod_ = ms; }
 
 private:
+    // A step that runs the frame from earlyMs before its deadline on.
+    void stepWithin(double earlyMs);
     void frame();
 
     GLWindow& window_;

@@ -362,6 +362,40 @@ TEST_F(PostProcessTest, AnIncompleteTargetIsTracedOnEveryFrame) {
     glDeleteFramebuffers(1, &empty);
 }
 
+// Reading GL's errors waits for the GPU in a browser: the frame asks only while a framebuffer it
+// meets can be incomplete, and notices when one becomes so. The hook is called by itself, so
+// that a debug build's checked calls around it read no error first.
+TEST_F(PostProcessTest, TheFrameReadsGLErrorsOnlyWhileAFramebufferItMeetsCanBeIncomplete) {
+    const platform::Rectangle all(0, 0, w, h);
+    auto target = make(SWAP);
+    auto fx = make(SWAP);
+    fx->enable(target);
+    fx->render(all);
+    glEnable(0x1234);  // an unrelated error, pending
+    fx->render(all);
+    EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM)) << "both complete: no error was read";
+    EXPECT_TRUE(traced.empty());
+
+    const GLuint deleted = target->framebuffer;
+    target.reset();  // the name now binds a new framebuffer without attachments
+    fx->render(all);
+    fx->render(all);
+    EXPECT_EQ(traced, (std::vector<std::string>(2, "PostProcess:233: INVALID_FRAMEBUFFER_OPERATION!!")));
+    EXPECT_EQ(fx->renderTo, deleted);
+    glDeleteFramebuffers(1, &deleted);
+
+    traced.clear();
+    fx->set_to(nullptr);
+    fx->render(all);
+    EXPECT_TRUE(traced.empty());
+    glBindFramebuffer(GL_FRAMEBUFFER, fx->framebuffer);
+    fx->createTexture(0, 0);       // an empty colour attachment: incomplete
+    glClear(GL_COLOR_BUFFER_BIT);  // what capturing into it raises
+    fx->render(all);
+    EXPECT_EQ(traced, std::vector<std::string>{"PostProcess:233: INVALID_FRAMEBUFFER_OPERATION!!"});
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 class BlackHoleTest : public PostProcessFixture {
 protected:
     BlackHoleTest() : PostProcessFixture(480, 360) {}
