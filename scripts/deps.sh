@@ -13,7 +13,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libbox2d-dev libfreetype-dev libcairo2-dev libpng-dev libpugixml-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev xvfb xauth xdotool x11-utils xfonts-base python3
+  libx11-dev libxtst-dev xvfb xauth xdotool x11-utils xfonts-base python3
   fonts-dejavu-core fonts-liberation fonts-noto-core fonts-freefont-ttf fonts-cantarell
   fonts-noto-color-emoji libharfbuzz-bin python3-fonttools
   sox sndfile-programs

@@ -10,8 +10,10 @@
 namespace platform {
 
 // Each kernel is built twice, for AVX2 (eight pixels a step, whole 32-bit products, byte
-// selects) and for the baseline x86-64 vector set; the loader picks one for the machine.
-#if defined(__x86_64__) && defined(__ELF__) && !defined(__SANITIZE_ADDRESS__)
+// selects) and for the baseline x86-64 vector set; the loader picks one for the machine. The
+// sanitizer builds have one: the loader runs the picking function while it relocates, before a
+// sanitizer's runtime is set up, and an instrumented one crashes there.
+#if defined(__x86_64__) && defined(__ELF__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define KES_ROW_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
 #define KES_ROW_KERNEL

@@ -247,9 +247,13 @@ private:
 
     void flush() {
         endStrokeGroup();
-        if (fill_ && !fillPath_.empty() && keep_) items_.push_back(FillItem{std::move(fillPath_), *fill_});
+        // Built in place: moving a whole variant in makes GCC's -Wmaybe-uninitialized, under
+        // ThreadSanitizer's instrumentation, read the alternative that is not there.
+        if (fill_ && !fillPath_.empty() && keep_) {
+            items_.emplace_back(std::in_place_type<FillItem>, FillItem{std::move(fillPath_), *fill_});
+        }
         if (keep_) {
-            for (auto& s : pendingStrokes_) items_.push_back(std::move(s));
+            for (auto& s : pendingStrokes_) items_.emplace_back(std::in_place_type<StrokeItem>, std::move(s));
         }
         pendingStrokes_.clear();
         fillPath_ = Path();

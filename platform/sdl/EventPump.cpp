@@ -1,5 +1,9 @@
 #include "platform/sdl/EventPump.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/sdl/Application.h"
@@ -20,14 +24,37 @@ EventPump::EventPump(GLWindow& window, const std::shared_ptr<Stage>& stage, Fram
       fingers_(fingers),
       windows_(windows) {}
 
+namespace {
+// Held-back input (see InputPacing) does not wake SDL's wait: the wait looks for it this often.
+constexpr int kHeldInputCheckMs = 4;
+// What one frame takes from a flood of input, so that frames keep coming; the rest waits, in
+// order, for the next frames.
+constexpr double kInputBudgetMs = 4;
+
+double nowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
 void EventPump::waitAndHandle(int timeoutMs) {
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, timeoutMs)) handle(e);
+    const double end = nowMs() + timeoutMs;
+    for (int left = timeoutMs; left > 0; left = static_cast<int>(std::ceil(end - nowMs()))) {
+        if (SDL_WaitEventTimeout(&e, std::min(left, kHeldInputCheckMs))) {
+            handle(e);
+            return;
+        }
+        if (window_.releaseInput()) return;  // handled by the step that follows
+    }
 }
 
 void EventPump::handlePending() {
     SDL_Event e;
-    while (!loop_.finished() && SDL_PollEvent(&e)) handle(e);
+    const double start = nowMs();
+    do {
+        while (!loop_.finished() && SDL_PollEvent(&e)) handle(e);
+    } while (!loop_.finished() && nowMs() - start < kInputBudgetMs && window_.releaseInput());
 }
 
 void EventPump::handle(const SDL_Event& e) {

@@ -55,6 +55,7 @@ GLWindow::GLWindow() = default;
 GLWindow::~GLWindow() { close(); }
 
 void GLWindow::close() {
+    input_.reset();
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
         renderer_.reset();
@@ -97,6 +98,7 @@ void GLWindow::open(const Record& config) {
     const std::string title = config.getString("title");
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, flags);
     if (!window_) sdlFailure("Cannot create the window");
+    input_ = std::make_unique<os::InputPacing>(window_);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) sdlFailure("Cannot create an OpenGL ES 2.0 context");
     if (SDL_GL_MakeCurrent(window_, context_) != 0) sdlFailure("Cannot use the OpenGL ES context");

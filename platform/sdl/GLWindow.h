@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/os/InputPacing.h"
 #include "platform/runtime/Record.h"
 
 namespace platform {
@@ -39,12 +40,15 @@ public:
     void swap();
 
     gl::GLRenderer* renderer() const { return renderer_.get(); }
+    // Lets the next batch of held input through (see InputPacing); false when none is held.
+    bool releaseInput() { return input_ && input_->release(); }
 
 private:
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<gl::GLRenderer> renderer_;
+    std::unique_ptr<os::InputPacing> input_;
 };
 
 }  // namespace platform

@@ -182,7 +182,7 @@ TEST_F(AtlasTest, DescriptionReadsRegionsInDocumentOrder) {
         expectRect(*region->_rect, c.rect.x, c.rect.y, c.rect.width, c.rect.height);
         EXPECT_EQ(region->rotated, c.rotated);
     }
-    EXPECT_THROW((void)atlas->getRegion("ignored"), std::out_of_range);
+    EXPECT_THROW(static_cast<void>(atlas->getRegion("ignored")), std::out_of_range);
 }
 
 // What packers write beyond the description's own attributes: the trim in either flavour, the

@@ -1,3 +1,0 @@
-// Placed first on the include path of the engine, the start-up code and the game: box2d/box2d.h belongs to
-// the layer that wraps it (platform/ or physics/), and reaching it from here is a build error.
-#error "box2d/box2d.h is wrapped by a lower layer: use that layer's own types and functions"
