@@ -40,8 +40,9 @@ function(kestrune_package)
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set_target_properties(kestrune_manifest PROPERTIES EXPORT_NAME manifest)
   foreach(folder IN LISTS KESTRUNE_HEADER_FOLDERS)
+    # platform/os/<system>/ holds one system's implementation, not interface.
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kestrune/${folder}
-      FILES_MATCHING PATTERN "*.h")
+      FILES_MATCHING PATTERN "*.h" REGEX "/os/[^/]+/" EXCLUDE)
   endforeach()
   install(FILES ${PROJECT_SOURCE_DIR}/app/Kestrune.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kestrune)
 
@@ -54,6 +55,10 @@ function(kestrune_package)
   install(FILES ${PROJECT_BINARY_DIR}/KestruneConfig.cmake ${PROJECT_BINARY_DIR}/KestruneConfigVersion.cmake
     ${PROJECT_SOURCE_DIR}/cmake/KestruneGameFiles.cmake DESTINATION ${cmake_dir})
 
+  set(KESTRUNE_PC_OS_REQUIRES "")
+  if(KESTRUNE_OS STREQUAL "linux")
+    set(KESTRUNE_PC_OS_REQUIRES " x11")
+  endif()
   configure_file(${PROJECT_SOURCE_DIR}/cmake/kestrune.pc.in ${PROJECT_BINARY_DIR}/kestrune.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/kestrune.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endfunction()

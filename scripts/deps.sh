@@ -5,6 +5,8 @@
 # the text tests lay out and draw, the shaper whose kerning they are compared with, and the tool
 # that makes a variant of a font for them.
 # sox, sndfile-programs: the tools that made the sound fixtures (tests/platform/audio/files/make.sh).
+# wine, zip, unzip: the Windows build's tests and its package (scripts/windows.sh); the cross compiler
+# and what the Windows libraries are built with come with scripts/cross/build-deps.sh windows.
 # doxygen: the API reference (scripts/api-docs.sh); imagemagick: window pictures in the package test.
 # Packages named as arguments are needed too (scripts/web.sh adds the browser and its tools).
 set -euo pipefail
@@ -17,6 +19,7 @@ packages=(
   fonts-dejavu-core fonts-liberation fonts-noto-core fonts-freefont-ttf fonts-cantarell
   fonts-noto-color-emoji libharfbuzz-bin python3-fonttools
   sox sndfile-programs
+  wine wine64 zip unzip
   doxygen imagemagick
   "$@"
 )

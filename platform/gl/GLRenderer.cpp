@@ -23,13 +23,15 @@ constexpr GLuint ATTR_POS = 0;
 constexpr GLuint ATTR_UV = 1;
 constexpr GLuint ATTR_COLOR = 2;
 
-// The start of both fragment shaders: the best float precision there is, the texture and its
-// coordinates.
+// The start of both fragment shaders: the best float precision there is (ES only: desktop GLSL
+// has no precision statements and computes in full precision), the texture and its coordinates.
 #define FRAGMENT_HEADER                   \
+    "#ifdef GL_ES\n"                      \
     "#ifdef GL_FRAGMENT_PRECISION_HIGH\n" \
     "precision highp float;\n"            \
     "#else\n"                             \
     "precision mediump float;\n"          \
+    "#endif\n"                            \
     "#endif\n"                            \
     "uniform sampler2D uTexture;\n"       \
     "varying vec2 vUV;\n"

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/runtime/Object.h"
@@ -82,7 +83,10 @@ public:
 private:
     std::vector<std::unique_ptr<ClassInfo>> classes_;
     std::map<std::string, ClassInfo*> byName_;
-    std::map<std::type_index, ClassInfo*> byType_;
+    // Hashed, not ordered: std::type_index's order is type_info::before, which some C++ run times
+    // (mingw-w64's) do not make a strict weak order once types of anonymous namespaces take part;
+    // a tree keyed by it then loses entries. Equality and the hash hold everywhere.
+    std::unordered_map<std::type_index, ClassInfo*> byType_;
 };
 
 }  // namespace platform

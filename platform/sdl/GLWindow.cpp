@@ -9,7 +9,7 @@
 
 #include "platform/display/OpenGLView.h"
 #include "platform/gl/GLRenderer.h"
-#include "platform/os/Native.h"
+#include "platform/sdl/GLSurface.h"
 
 namespace platform {
 
@@ -70,6 +70,8 @@ void GLWindow::close() {
 }
 
 void GLWindow::startSdl() {
+    // The program has its own entry point, not SDL's (SDL_main), on every system.
+    SDL_SetMainReady();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) sdlFailure("Cannot start SDL");
     sdlStarted_ = true;
     refuseInvisibleFallback();
@@ -77,9 +79,6 @@ void GLWindow::startSdl() {
 
 void GLWindow::open(const Record& config) {
     const int32_t aa = std::max(0, config.getInt("antialiasing", 0));
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -89,20 +88,18 @@ void GLWindow::open(const Record& config) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, aa > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, aa);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.getBool("resizable")) flags |= SDL_WINDOW_RESIZABLE;
     if (config.getBool("borderless")) flags |= SDL_WINDOW_BORDERLESS;
     if (config.getBool("fullscreen")) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int w = std::max(1, config.getInt("width", 640));
     const int h = std::max(1, config.getInt("height", 480));
     const std::string title = config.getString("title");
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, flags);
-    if (!window_) sdlFailure("Cannot create the window");
+    const sdl::GLSurface surface =
+        sdl::createGLSurface(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, flags);
+    window_ = surface.window;
+    context_ = surface.context;
     input_ = std::make_unique<os::InputPacing>(window_);
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) sdlFailure("Cannot create an OpenGL ES 2.0 context");
-    if (SDL_GL_MakeCurrent(window_, context_) != 0) sdlFailure("Cannot use the OpenGL ES context");
-    os::loadGLEntryPoints(&SDL_GL_GetProcAddress);
     // Without vsync (or where it is not offered) the loop's own pacing holds the frame rate.
     SDL_GL_SetSwapInterval(config.getBool("vsync") ? 1 : 0);
 

@@ -239,9 +239,11 @@ build_libpng() {
 build_freetype() {
   local src
   src=$(source_tree freetype)
-  cmake_lib freetype "$src" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BZIP2=ON \
+  # With libpng: colour bitmap fonts (CBDT, as Noto Color Emoji) keep their pictures as PNG.
+  cmake_lib freetype "$src" -DFT_REQUIRE_ZLIB=ON -DFT_REQUIRE_PNG=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
     -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
+    -DPNG_LIBRARY="$prefix/lib/libpng16.a" -DPNG_PNG_INCLUDE_DIR="$prefix/include" \
     ${freetype_cmake_flags[@]+"${freetype_cmake_flags[@]}"}
 }
 

@@ -32,6 +32,7 @@
 #include "support/SoundFiles.h"
 #include "support/SystemFonts.h"
 #include "support/TinyFont.h"
+#include "support/os/TestSystem.h"
 
 namespace fs = std::filesystem;
 using platform::AssetTypeName;
@@ -472,7 +473,8 @@ TEST_F(DefaultAssetLibraryTest, AnAssetThatIsThereButDoesNotDecodeGivesItsNameAn
     write("files/noise.ttf", std::string(4096, '\x5A'));
     write("files/empty.ttf", "");
     for (const char* d : {"files/dir.png", "files/dir.ttf", "files/dir.txt"}) fs::create_directory(d);
-    for (const char* f : {"files/fifo.png", "files/fifo.txt"}) ASSERT_EQ(mkfifo(f, 0600), 0);
+    // A FIFO is neither a file nor a folder; Windows' file systems have none.
+    const bool fifos = testos::makeFifo("files/fifo.png") && testos::makeFifo("files/fifo.txt");
     std::vector<std::array<std::string, 3>> records;
     for (const char* f : {"cut.png", "empty.png", "noise.png", "dir.png", "fifo.png", "gone.png"})
         records.push_back({f, std::string("files/") + f, "IMAGE"});
@@ -484,7 +486,7 @@ TEST_F(DefaultAssetLibraryTest, AnAssetThatIsThereButDoesNotDecodeGivesItsNameAn
     platform::Assets::registerLibrary("default", std::make_shared<DefaultAssetLibrary>());
 
     using platform::Assets;
-    const std::pair<std::function<void()>, std::string> cases[] = {
+    std::vector<std::pair<std::function<void()>, std::string>> cases = {
         {[] { (void)Assets::getBitmapData("cut.png"); },
          "Image asset could not be decoded: \"cut.png\" (truncated data)"},
         {[] { (void)Assets::getBitmapData("empty.png"); },
@@ -493,8 +495,6 @@ TEST_F(DefaultAssetLibraryTest, AnAssetThatIsThereButDoesNotDecodeGivesItsNameAn
          "Image asset could not be decoded: \"noise.png\" (not a PNG file)"},
         {[] { (void)Assets::getBitmapData("dir.png"); },
          "Image asset could not be decoded: \"dir.png\" (is a directory)"},
-        {[] { (void)Assets::getBitmapData("fifo.png"); },
-         "Image asset could not be decoded: \"fifo.png\" (not a regular file)"},
         {[] { (void)Assets::getFont("noise.ttf"); },
          "Font asset could not be decoded: \"noise.ttf\" (unknown file format)"},
         {[] { (void)Assets::getFont("empty.ttf"); },
@@ -503,9 +503,13 @@ TEST_F(DefaultAssetLibraryTest, AnAssetThatIsThereButDoesNotDecodeGivesItsNameAn
          "Font asset could not be decoded: \"dir.ttf\" (is a directory)"},
         {[] { (void)Assets::getText("dir.txt"); },
          "Text asset could not be decoded: \"dir.txt\" (is a directory)"},
-        {[] { (void)Assets::getText("fifo.txt"); },
-         "Text asset could not be decoded: \"fifo.txt\" (not a regular file)"},
     };
+    if (fifos) {
+        cases.emplace_back([] { (void)Assets::getBitmapData("fifo.png"); },
+                           "Image asset could not be decoded: \"fifo.png\" (not a regular file)");
+        cases.emplace_back([] { (void)Assets::getText("fifo.txt"); },
+                           "Text asset could not be decoded: \"fifo.txt\" (not a regular file)");
+    }
     for (const auto& [get, message] : cases) {
         try {
             get();

@@ -39,7 +39,10 @@ TEST_F(PlanetTest,
              Case{"d = 1", 101 + probe, 1e6},
              Case{"d = 100", 200 + probe, 100},
              Case{"d = 399", 499 + probe, 1e6 / (399.0 * 399.0)},
-             Case{"d = 400 still pulls", 500 + probe, 6.25},
+             // The range's end, a hundredth on either side: the distance goes through a square
+             // root whose last bit differs between C libraries, so the case must not sit on 400.
+             Case{"d just inside 400 still pulls", 499.99 + probe, 1e6 / (399.99 * 399.99)},
+             Case{"d just past 400", 500.01 + probe, 0},
              Case{"d = 401", 501 + probe, 0},
              Case{"d below 1 pulls as at 1", 100.5 + probe, 1e6},
              Case{"d = 0, on the surface", 100 + probe, 1e6},

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -55,6 +56,23 @@ protected:
         app.create(smallWindow());
         stage = std::make_shared<Stage>(app.windows().at(0).width, app.windows().at(0).height, 0x112233);
         app.addModule(stage);
+        dropTheWindowSystemsOwnEvents();
+    }
+    // A real window system tells about the new window (shown, exposed, focus gained); the offscreen
+    // driver does not. The tests push events of their own and count what arrives: those go first,
+    // once the window system has been quiet for 150 ms.
+    static void dropTheWindowSystemsOwnEvents() {
+        using clock = std::chrono::steady_clock;
+        const auto end = clock::now() + std::chrono::seconds(3);
+        auto quietSince = clock::now();
+        while (clock::now() < end && clock::now() - quietSince < std::chrono::milliseconds(150)) {
+            SDL_PumpEvents();
+            if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+                SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+                quietSince = clock::now();
+            }
+            SDL_Delay(10);
+        }
     }
     void TearDown() override {
         platform::Timer::stopAll();
@@ -80,7 +98,13 @@ TEST_F(ApplicationTest, CreatesTheWindowAndAGlContextFromTheRecord) {
     ASSERT_NE(app.renderer(), nullptr);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     ASSERT_NE(version, nullptr);
-    EXPECT_EQ(std::string(version).rfind("OpenGL ES", 0), 0u) << version;
+    // OpenGL ES 2.0 or later where the driver offers it, else desktop OpenGL 2.1 or later.
+    const std::string v = version;
+    const bool es = v.rfind("OpenGL ES", 0) == 0;
+    int major = 0, minor = 0;
+    ASSERT_EQ(std::sscanf(v.c_str() + (es ? v.find_first_of("0123456789") : 0), "%d.%d", &major, &minor), 2)
+        << v;
+    EXPECT_GE(major * 10 + minor, es ? 20 : 21) << v;
 }
 
 TEST_F(ApplicationTest, RunsFramesAtTheStageFrameRateUntilQuit) {
@@ -120,11 +144,14 @@ TEST_F(ApplicationTest, FiresRepeatingTimersOnTheLoopThread) {
     });
     int frames = 0;
     stage->addEventListener(Event::ENTER_FRAME, [&](Event&) { ++frames; });
+    // Frames 100 ms apart: 10 ticks of 4 ms then take less than two frame periods, also where
+    // waiting for events wakes late (Wine wakes after 10 ms at the soonest).
+    stage->set_frameRate(10);
     EXPECT_EQ(app.exec(), 0);
     EXPECT_EQ(ticks, 10);
     EXPECT_TRUE(onLoopThread);
-    // 10 ticks of 4 ms take about 2 frame periods: the loop woke for the timer, not per frame.
-    EXPECT_LE(frames, 5);
+    // The loop woke for the timer: a loop that fired timers once per frame would need 10 frames.
+    EXPECT_LE(frames, 3);
 }
 
 TEST_F(ApplicationTest, DrawsIntoTheFramebufferThatAnEnterFrameHandlerBound) {

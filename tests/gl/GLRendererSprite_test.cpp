@@ -162,7 +162,9 @@ const Case CASES[] = {
     {"with alpha", over({ALPHA, {10, 10, 0, 0.5, 30, 12, 0, 0.25}}), 1},
     {"tinted with alpha", over({RGB | ALPHA, {10, 10, 0, 0.3, 0.9, 0.6, 0.7}}), 1},
     {"add", over({Tilesheet::TILE_BLEND_ADD | RGB, {6, 6, 0, 0.5, 0.4, 0.3}}), 1},
-    {"add with alpha", over({Tilesheet::TILE_BLEND_ADD | RGB | ALPHA, {36, 8, 0, 0.5, 0.5, 0.5, 0.6}}), 1},
+    // The CPU rounds the tint, the alpha and the sum one after another; a GL blends in one go
+    // and rounds where its blender does (desktop GL on Mesa: 2 apart at three pixels).
+    {"add with alpha", over({Tilesheet::TILE_BLEND_ADD | RGB | ALPHA, {36, 8, 0, 0.5, 0.5, 0.5, 0.6}}), 2},
     {"multiply", over({Tilesheet::TILE_BLEND_MULTIPLY, {6, 6, 0, 36, 8, 1}}), 1},
     {"multiply with alpha", over({Tilesheet::TILE_BLEND_MULTIPLY | ALPHA, {6, 6, 0, 0.6}}), 1},
     {"screen", over({Tilesheet::TILE_BLEND_SCREEN, {6, 6, 0, 36, 8, 1}}), 1},

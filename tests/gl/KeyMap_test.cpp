@@ -111,6 +111,7 @@ bool looksLikeACorrectedPair(uint32_t charCode, uint32_t keyCode) {
 }
 
 TEST(KeyMap, EveryKeyOfTheDefaultLayoutGivesAUsableCode) {
+    SDL_SetMainReady();  // the tests have their own main
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     const uint16_t mods[] = {0, KMOD_LSHIFT, KMOD_CAPS, KMOD_NUM, KMOD_NUM | KMOD_RSHIFT, KMOD_LCTRL};
     int mapped = 0;

@@ -36,8 +36,8 @@ constexpr const char* ID = "shaders/fx.glsl";
 
 // Shows the captured frame with red and blue swapped, so a pixel that went through the
 // shader tells itself apart from one drawn straight into the window.
-const char* const SWAP =
-    "precision mediump float;\nvarying vec2 vTexCoord;\nuniform sampler2D uImage0;\n"
+const char* const SWAP = TEST_FLOAT_PRECISION
+    "varying vec2 vTexCoord;\nuniform sampler2D uImage0;\n"
     "void main() { gl_FragColor = vec4(texture2D(uImage0, vTexCoord).bgr, 1.0); }\n";
 
 uint32_t swapped(uint32_t rgb) { return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF); }
@@ -196,7 +196,8 @@ TEST_F(PostProcessTest, ChainedEffectDrawsIntoTheOtherEffectsFramebuffer) {
 
 TEST_F(PostProcessTest, NamedFloatsTimeAndResolutionReachTheShader) {
     auto fx = make(
-        "precision mediump float;\nuniform float red;\nuniform float blue;\nuniform float uTime;\n"
+        TEST_FLOAT_PRECISION
+        "uniform float red;\nuniform float blue;\nuniform float uTime;\n"
         "uniform vec2 uResolution;\n"
         "void main() { gl_FragColor = vec4(red, uTime, blue + (uResolution.x - uResolution.y) / 255.0, 1.0); "
         "}\n");
@@ -267,7 +268,7 @@ TEST_F(PostProcessTest, AMissingOrBrokenShaderIsTracedAndTheFrameIsShownUnchange
     const Case cases[] = {
         {"missing", nullptr, "PostProcess:"},
         {"unreadable", UNREADABLE, "Text asset could not be decoded: \"shaders/fx.glsl\" (is a directory)"},
-        {"broken", "precision mediump float;\nvoid main() { gl_FragColor = vec4(oops); }\n", "oops"},
+        {"broken", TEST_FLOAT_PRECISION "void main() { gl_FragColor = vec4(oops); }\n", "oops"},
     };
     addBitmap(10, 10, 0xFFFF0000, 0, 0);
     std::shared_ptr<PostProcess> previous;

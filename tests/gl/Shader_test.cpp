@@ -16,13 +16,13 @@ namespace {
 const char* const VERTEX =
     "attribute vec4 aVertex;\nvarying vec2 vTexCoord;\n"
     "void main() { vTexCoord = aVertex.xy; gl_Position = aVertex; }\n";
-const char* const FRAGMENT =
-    "precision mediump float;\nvarying vec2 vTexCoord;\nuniform float tint;\n"
+const char* const FRAGMENT = TEST_FLOAT_PRECISION
+    "varying vec2 vTexCoord;\nuniform float tint;\n"
     "void main() { gl_FragColor = vec4(vTexCoord, tint, 1.0); }\n";
-const char* const BROKEN = "precision mediump float;\nvoid main() { gl_FragColor = undeclared; }\n";
+const char* const BROKEN = TEST_FLOAT_PRECISION "void main() { gl_FragColor = undeclared; }\n";
 // Compiles, but reads a varying that the vertex shader never writes: linking fails.
-const char* const UNMATCHED =
-    "precision mediump float;\nvarying vec2 vOther;\nvoid main() { gl_FragColor = vec4(vOther, 0.0, 1.0); "
+const char* const UNMATCHED = TEST_FLOAT_PRECISION
+    "varying vec2 vOther;\nvoid main() { gl_FragColor = vec4(vOther, 0.0, 1.0); "
     "}\n";
 
 class RecordingConsole : public kestrune::debug::Console {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Process.h"
@@ -69,8 +70,10 @@ void expectPicture(const std::string& name, const std::string& title,
     }
     Shot shot;
     EXPECT_TRUE(waitUntil([&] {
-        shot.px = x.picture(window, 0, 0, W, H);
-        return shot.px.size() == std::size_t(W) * H && check(shot);
+        auto picture = x.capture(window, W, H);
+        if (!picture) return false;
+        shot.px = std::move(*picture);
+        return check(shot);
     })) << name
         << "'s picture never showed it\n"
         << p.out() << p.err();

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace {
 std::string tempFile(const char* tag) {
@@ -28,12 +29,20 @@ std::string slurp(const std::string& path) {
 }
 }  // namespace
 
-Process::Process(const std::string& path, const Env& env, const std::vector<std::string>& args,
-                 const std::string& workingDir)
+Process::Process(const std::string& path, const Env& env, const std::vector<std::string>& args)
+    : Process(
+          [&] {
+              std::vector<std::string> command{path};
+              command.insert(command.end(), args.begin(), args.end());
+              return command;
+          }(),
+          path.substr(0, path.find_last_of('/') + 1), env) {}
+
+Process::Process(const std::vector<std::string>& command, const std::string& folder, const Env& env)
     : outPath_(tempFile("out")), errPath_(tempFile("err")) {
-    const std::string folder = workingDir.empty() ? path.substr(0, path.find_last_of('/') + 1) : workingDir;
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    if (command.empty()) throw std::runtime_error("no command");
+    std::vector<char*> argv;
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
@@ -50,7 +59,7 @@ Process::Process(const std::string& path, const Env& env, const std::vector<std:
         dup2(out, 1);
         dup2(err, 2);
         if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
-        execv(path.c_str(), argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
 }

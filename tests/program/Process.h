@@ -14,9 +14,9 @@
 class Process {
 public:
     using Env = std::vector<std::pair<std::string, std::optional<std::string>>>;
-    // Runs in the program's folder unless workingDir names another; args follow the path.
-    Process(const std::string& path, const Env& env = {}, const std::vector<std::string>& args = {},
-            const std::string& workingDir = "");
+    Process(const std::string& path, const Env& env = {}, const std::vector<std::string>& args = {});
+    // A command line (the program and its arguments), run in the given folder.
+    Process(const std::vector<std::string>& command, const std::string& folder, const Env& env = {});
     ~Process();
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;

@@ -59,7 +59,7 @@ TEST(Program, TheGameStartedFromAnotherFolderFindsItsFilesBesideTheExecutable) {
     ASSERT_NE(mkdtemp(folder), nullptr);
     {
         XClient x;
-        Process game(requiredPath("KESTRUNE_GAME"), {{"KESTRUNE_NO_MESSAGEBOX", "1"}}, {}, folder);
+        Process game({requiredPath("KESTRUNE_GAME")}, folder, {{"KESTRUNE_NO_MESSAGEBOX", "1"}});
         unsigned long window = 0;
         ASSERT_TRUE(waitUntil([&] {
             return !game.running() || (window = x.findWindow("Gravelorn", game.pid())) != 0;
@@ -85,7 +85,7 @@ TEST(Program, TheGameStartedFromAnotherFolderFindsItsFilesBesideTheExecutable) {
     // A manifest in the working directory is the one read, even when it is broken.
     std::ofstream(std::string(folder) + "/manifest") << "not a manifest";
     {
-        Process game(requiredPath("KESTRUNE_GAME"), {{"KESTRUNE_NO_MESSAGEBOX", "1"}}, {}, folder);
+        Process game({requiredPath("KESTRUNE_GAME")}, folder, {{"KESTRUNE_NO_MESSAGEBOX", "1"}});
         auto status = game.waitForExit(LONG_WAIT);
         ASSERT_TRUE(status.has_value()) << "the game ran without its files";
         EXPECT_EQ(*status, 255);

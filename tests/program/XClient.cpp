@@ -90,20 +90,18 @@ std::optional<uint32_t> XClient::pixel(unsigned long window, int x, int y) {
     return static_cast<uint32_t>(p & 0xFFFFFF);
 }
 
-std::vector<uint32_t> XClient::picture(unsigned long window, int x, int y, int width, int height) {
+std::optional<std::vector<uint32_t>> XClient::capture(unsigned long window, int width, int height) {
     Display* d = impl_->display;
     XSync(d, False);
-    XImage* image = XGetImage(d, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
-    if (!image) return {};
-    std::vector<uint32_t> pixels(std::size_t(width) * std::size_t(height));
-    for (int py = 0; py < height; ++py) {
-        for (int px = 0; px < width; ++px)
-            pixels[std::size_t(py) * std::size_t(width) + std::size_t(px)] =
-                static_cast<uint32_t>(XGetPixel(image, px, py) & 0xFFFFFF);
-    }
+    XImage* image = XGetImage(d, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image) return std::nullopt;
+    std::vector<uint32_t> out(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out[size_t(y) * size_t(width) + size_t(x)] =
+                static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
     XDestroyImage(image);
-    return pixels;
+    return out;
 }
 
 void XClient::requestClose(unsigned long window) {

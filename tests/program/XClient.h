@@ -21,8 +21,8 @@ public:
     unsigned long findAnyWindow(const std::string& title);
     // The 0xRRGGBB pixel at window coordinates, or nothing when it cannot be read.
     std::optional<uint32_t> pixel(unsigned long window, int x, int y);
-    // The 0xRRGGBB pixels of a width x height rectangle, row by row; empty when unreadable.
-    std::vector<uint32_t> picture(unsigned long window, int x, int y, int width, int height);
+    // The window's pixels (0xRRGGBB, top row first) in its top-left width x height corner.
+    std::optional<std::vector<uint32_t>> capture(unsigned long window, int width, int height);
     void requestClose(unsigned long window);
 
 private:

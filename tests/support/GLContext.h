@@ -5,23 +5,46 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "platform/sdl/GLSurface.h"
+
+// The precision statement of a test's fragment shader, which only ES shaders have.
+#define TEST_FLOAT_PRECISION "#ifdef GL_ES\nprecision mediump float;\n#endif\n"
 
 class GLContext {
 public:
-    // With preferOffscreen, SDL's offscreen driver unless the environment names another.
-    GLContext(int width, int height, bool preferOffscreen = false) : width_(width), height_(height) {
+    using Kinds = std::vector<platform::sdl::GLKind>;
+    // With preferOffscreen, SDL's offscreen driver unless the environment names another. The
+    // context is of the first kind that the driver offers, as the program's own is, unless
+    // KESTRUNE_TEST_GL names one ("es" or "desktop"): the GL tests run on each kind.
+    GLContext(int width, int height, bool preferOffscreen = false)
+        : GLContext(width, height, preferOffscreen, kindsAsked()) {}
+    GLContext(int width, int height, bool preferOffscreen, const Kinds& kinds)
+        : width_(width), height_(height) {
         if (preferOffscreen) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        SDL_SetMainReady();  // the tests have their own main
         if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window_ = SDL_CreateWindow("gl test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window_) throw std::runtime_error(SDL_GetError());
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_) throw std::runtime_error(SDL_GetError());
-        SDL_GL_MakeCurrent(window_, context_);
+        try {
+            auto surface =
+                platform::sdl::createGLSurface("gl test", 0, 0, width, height, SDL_WINDOW_HIDDEN, kinds);
+            window_ = surface.window;
+            context_ = surface.context;
+            kind_ = surface.kind;
+        } catch (...) {
+            SDL_Quit();
+            throw;
+        }
+    }
+    static Kinds kindsAsked() {
+        using platform::sdl::GLKind;
+        const char* asked = std::getenv("KESTRUNE_TEST_GL");
+        if (asked && std::string(asked) == "es") return {GLKind::ES2};
+        if (asked && std::string(asked) == "desktop") return {GLKind::Desktop21};
+        return {GLKind::ES2, GLKind::Desktop21};
     }
     ~GLContext() {
         SDL_GL_DeleteContext(context_);
@@ -33,10 +56,12 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    platform::sdl::GLKind kind() const { return kind_; }
 
 private:
     int width_;
     int height_;
+    platform::sdl::GLKind kind_ = platform::sdl::GLKind::ES2;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
 };

@@ -27,4 +27,5 @@ sdl2_cmake_flags=(-DSDL_DIRECTX=ON -DSDL_RENDER_D3D=OFF -DSDL_OPENGLES=ON)
 # A static Cairo must not mark its functions dllimport, and it draws through GDI.
 cairo_cflags="-DCAIRO_WIN32_STATIC_BUILD"
 cairo_configure_flags=(--enable-win32=yes --enable-win32-font=yes)
-cairo_pc_libs="-lgdi32 -lmsimg32"
+# Cairo builds itself with _FORTIFY_SOURCE, whose checked functions mingw-w64 keeps in libssp.
+cairo_pc_libs="-lgdi32 -lmsimg32 -lssp"

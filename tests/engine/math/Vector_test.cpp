@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 
 #include "engine/math/Projection.h"
@@ -35,10 +36,10 @@ TEST(VectorTest, OperationsAndWhichOnesWorkInPlace) {
     Vector::invert(p);
     EXPECT_EQ(p.x, -1);
     EXPECT_EQ(p.y, -2);
-    Point turned = Vector::rotate(Point(1, 0), M_PI / 2);
+    Point turned = Vector::rotate(Point(1, 0), std::numbers::pi / 2);
     EXPECT_NEAR(turned.x, 0, 1e-15);
     EXPECT_NEAR(turned.y, 1, 1e-15);
-    EXPECT_DOUBLE_EQ(Vector::get_angle(Point(0, -1)), -M_PI / 2);
+    EXPECT_DOUBLE_EQ(Vector::get_angle(Point(0, -1)), -std::numbers::pi / 2);
     Point unit = Vector::get_unit(Point(0, 0));
     EXPECT_TRUE(std::isnan(unit.x) && std::isnan(unit.y));
     Point q = Vector::scalar_divide(Vector::sub(Vector::add(Point(1, 1), Point(3, 5)), Point(2, 2)), 2);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/ClassRegistry.h"
@@ -11,7 +13,17 @@
 #include "platform/runtime/GeneralRandom.h"
 #include "platform/runtime/Trace.h"
 
+// Classes of a named namespace and of an anonymous one: the run time may name and order the
+// two kinds differently, and the registry must find both.
+namespace registry_named {
+template <int N>
+struct Named {};
+}  // namespace registry_named
+
 namespace {
+
+template <int N>
+struct Local {};
 
 TEST(Trace, LineFormat) {
     EXPECT_EQ(platform::formatTraceLine("x", nullptr), "?:0: x\n");
@@ -49,6 +61,34 @@ TEST(ClassRegistry, StaticFieldsAreReadWhenAsked) {
     EXPECT_EQ(std::any_cast<int32_t>(info.getStatic("counter")), 5);
     EXPECT_EQ(std::any_cast<int>(info.getStatic("LIMIT")), 9);
     EXPECT_FALSE(info.getStatic("missing").has_value());
+}
+
+TEST(ClassRegistry, FindsEveryClassByTypeWhicheverNamespaceItComesFrom) {
+    platform::ClassRegistry reg;
+    std::vector<std::pair<std::type_index, std::string>> added;
+    [&]<int... N>(std::integer_sequence<int, N...>) {
+        auto addBoth = [&]<int I>() {
+            reg.add<Local<I>>("local." + std::to_string(I));
+            reg.add<registry_named::Named<I>>("named." + std::to_string(I));
+            added.emplace_back(typeid(Local<I>), "local." + std::to_string(I));
+            added.emplace_back(typeid(registry_named::Named<I>), "named." + std::to_string(I));
+        };
+        (addBoth.template operator()<N>(), ...);
+    }
+    (std::make_integer_sequence<int, 12>());
+
+    ASSERT_EQ(reg.size(), added.size());
+    for (const auto& [type, name] : added) {
+        const platform::ClassInfo* info = reg.find(type);
+        ASSERT_NE(info, nullptr) << name;
+        EXPECT_EQ(info->name, name);
+    }
+    // Registering a name again replaces the class under both keys.
+    reg.add<Local<99>>("local.0");
+    EXPECT_EQ(reg.find(typeid(Local<0>)), nullptr);
+    ASSERT_NE(reg.find(typeid(Local<99>)), nullptr);
+    EXPECT_EQ(reg.find(typeid(Local<99>))->name, "local.0");
+    EXPECT_EQ(reg.find(typeid(registry_named::Named<0>))->name, "named.0");
 }
 
 TEST(Float, ToIntHasDefinedResultsEverywhere) {

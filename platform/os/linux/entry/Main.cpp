@@ -1,0 +1,3 @@
+#include "platform/os/Entry.h"
+
+int main(int argc, char** argv) { return programMain(argc, argv); }
