@@ -1,14 +1,14 @@
-#include "app/ApplicationMain.h"
+#include "kestrune/app/ApplicationMain.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/AssetSetup.h"
-#include "app/Preloader.h"
-#include "platform/app/Assets.h"
-#include "platform/app/Lib.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/sdl/Application.h"
+#include "kestrune/app/AssetSetup.h"
+#include "kestrune/app/Preloader.h"
+#include "kestrune/platform/app/Assets.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/sdl/Application.h"
 
 std::shared_ptr<platform::Record> ApplicationMain::config;
 std::unique_ptr<platform::PreloaderDriver> ApplicationMain::preloader;

@@ -1,17 +1,17 @@
-#include "app/DefaultAssetLibrary.h"
+#include "kestrune/app/DefaultAssetLibrary.h"
 
 #include <filesystem>
 #include <typeinfo>
 
-#include "app/EmbeddedAssets.h"
-#include "app/ManifestReader.h"
-#include "platform/audio/AudioBuffer.h"
-#include "platform/os/System.h"
-#include "platform/runtime/Args.h"
-#include "platform/runtime/DecodeError.h"
-#include "platform/runtime/Trace.h"
-#include "platform/sdl/ExecutableFolder.h"
-#include "platform/text/FontRegistry.h"
+#include "kestrune/app/EmbeddedAssets.h"
+#include "kestrune/app/ManifestReader.h"
+#include "kestrune/platform/audio/AudioBuffer.h"
+#include "kestrune/platform/os/System.h"
+#include "kestrune/platform/runtime/Args.h"
+#include "kestrune/platform/runtime/DecodeError.h"
+#include "kestrune/platform/runtime/Trace.h"
+#include "kestrune/platform/sdl/ExecutableFolder.h"
+#include "kestrune/platform/text/FontRegistry.h"
 
 namespace {
 template <class T>

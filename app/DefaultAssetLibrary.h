@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/AssetLibrary.h"
-#include "platform/app/Timer.h"
+#include "kestrune/platform/app/AssetLibrary.h"
+#include "kestrune/platform/app/Timer.h"
 
 class DefaultAssetLibrary : public platform::AssetLibrary {
 public:

@@ -1,10 +1,10 @@
-#include "app/EmbeddedAssets.h"
+#include "kestrune/app/EmbeddedAssets.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "platform/app/Resources.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/app/Resources.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 
 namespace {
 std::span<const unsigned char> resourceBytes(const char* name) {

@@ -1,6 +1,6 @@
-#include "app/GameConfig.h"
+#include "kestrune/app/GameConfig.h"
 
-#include "app/ApplicationMain.h"
+#include "kestrune/app/ApplicationMain.h"
 
 namespace kestrune {
 

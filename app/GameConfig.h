@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/RenderMode.h"
-#include "platform/runtime/Record.h"
+#include "kestrune/engine/RenderMode.h"
+#include "kestrune/platform/runtime/Record.h"
 
 namespace kestrune {
 

@@ -1,10 +1,10 @@
-#include "app/KestruneLogo.h"
+#include "kestrune/app/KestruneLogo.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "platform/app/Resources.h"
-#include "platform/image/PngCodec.h"
+#include "kestrune/platform/app/Resources.h"
+#include "kestrune/platform/image/PngCodec.h"
 
 namespace kestrune {
 

@@ -1,17 +1,17 @@
-#include "app/Run.h"
+#include "kestrune/app/Run.h"
 
 #include <cstdio>
 #include <exception>
 #include <memory>
 
-#include "app/ApplicationMain.h"
-#include "app/AssetSetup.h"
-#include "engine/EngineClasses.h"
-#include "platform/app/Lib.h"
-#include "platform/os/System.h"
-#include "platform/runtime/Args.h"
-#include "platform/runtime/GeneralRandom.h"
-#include "platform/sdl/Application.h"
+#include "kestrune/app/ApplicationMain.h"
+#include "kestrune/app/AssetSetup.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/os/System.h"
+#include "kestrune/platform/runtime/Args.h"
+#include "kestrune/platform/runtime/GeneralRandom.h"
+#include "kestrune/platform/sdl/Application.h"
 
 #ifdef KESTRUNE_KEEP_LOADED
 #include <dlfcn.h>

@@ -16,9 +16,9 @@
 #include <optional>
 #include <type_traits>
 
-#include "app/GameConfig.h"
-#include "engine/Engine.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/app/GameConfig.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 
 namespace kestrune {
 

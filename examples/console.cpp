@@ -2,7 +2,7 @@
 // shows it), and Kes::log writes lines into it.
 #include <memory>
 
-#include "app/Kestrune.h"
+#include "kestrune/app/Kestrune.h"
 
 using namespace kestrune;
 

@@ -2,7 +2,7 @@
 // as grey squares.
 #include <memory>
 
-#include "app/Kestrune.h"
+#include "kestrune/app/Kestrune.h"
 
 using namespace kestrune;
 

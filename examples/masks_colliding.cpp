@@ -2,7 +2,7 @@
 // background turns green once they touch.
 #include <memory>
 
-#include "app/Kestrune.h"
+#include "kestrune/app/Kestrune.h"
 
 using namespace kestrune;
 

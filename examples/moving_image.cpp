@@ -1,7 +1,7 @@
 // A moving image: a yellow square crosses the window from left to right, again and again.
 #include <memory>
 
-#include "app/Kestrune.h"
+#include "kestrune/app/Kestrune.h"
 
 using namespace kestrune;
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Kestrune.h"
+#include "kestrune/app/Kestrune.h"
 
 using namespace kestrune;
 

@@ -1,7 +1,7 @@
 // Text with markup: tags name styles added to the text, each style a text format of its own.
 #include <memory>
 
-#include "app/Kestrune.h"
+#include "kestrune/app/Kestrune.h"
 
 using namespace kestrune;
 

@@ -2,7 +2,7 @@
 // in the manifest like the picture) names their rectangles, and each is drawn as an Image.
 #include <memory>
 
-#include "app/Kestrune.h"
+#include "kestrune/app/Kestrune.h"
 
 using namespace kestrune;
 

@@ -2,7 +2,7 @@
 // the same looping tween length, each eased by another curve.
 #include <memory>
 
-#include "app/Kestrune.h"
+#include "kestrune/app/Kestrune.h"
 
 using namespace kestrune;
 

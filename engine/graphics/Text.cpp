@@ -1,17 +1,17 @@
-#include "engine/graphics/Text.h"
+#include "kestrune/engine/graphics/Text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
 
-#include "engine/Kes.h"
-#include "engine/graphics/atlas/Atlas.h"
-#include "engine/graphics/atlas/AtlasData.h"
-#include "engine/graphics/atlas/AtlasRegion.h"
-#include "platform/app/Assets.h"
-#include "platform/runtime/Float.h"
-#include "platform/text/FontRegistry.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/graphics/atlas/Atlas.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/platform/app/Assets.h"
+#include "kestrune/platform/runtime/Float.h"
+#include "kestrune/platform/text/FontRegistry.h"
 
 namespace kestrune::graphics {
 

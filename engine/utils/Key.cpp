@@ -1,4 +1,4 @@
-#include "engine/utils/Key.h"
+#include "kestrune/engine/utils/Key.h"
 
 namespace kestrune::utils {
 

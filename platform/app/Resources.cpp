@@ -1,4 +1,4 @@
-#include "platform/app/Resources.h"
+#include "kestrune/platform/app/Resources.h"
 
 namespace platform {
 

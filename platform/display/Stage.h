@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/DisplayObjectContainer.h"
-#include "platform/events/MouseEvent.h"
+#include "kestrune/platform/display/DisplayObjectContainer.h"
+#include "kestrune/platform/events/MouseEvent.h"
 
 namespace platform {
 

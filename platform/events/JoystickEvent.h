@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/events/Event.h"
+#include "kestrune/platform/events/Event.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 // keys that type nothing).
 #include <cstdint>
 
-#include "platform/events/Event.h"
+#include "kestrune/platform/events/Event.h"
 
 namespace platform {
 

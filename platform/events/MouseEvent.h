@@ -2,7 +2,7 @@
 // A mouse button, move or wheel event, in stage pixels.
 #include <cstdint>
 
-#include "platform/events/Event.h"
+#include "kestrune/platform/events/Event.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // A finger touching, moving on or leaving the screen, in stage pixels.
 #include <cstdint>
 
-#include "platform/events/Event.h"
+#include "kestrune/platform/events/Event.h"
 
 namespace platform {
 

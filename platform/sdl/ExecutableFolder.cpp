@@ -1,4 +1,4 @@
-#include "platform/sdl/ExecutableFolder.h"
+#include "kestrune/platform/sdl/ExecutableFolder.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,4 +1,4 @@
-#include "app/ApplicationMain.h"
+#include "kestrune/app/ApplicationMain.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Kes.h"
-#include "platform/app/Lib.h"
-#include "platform/display/Sprite.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 #include "support/HeadlessStage.h"
 
 namespace {

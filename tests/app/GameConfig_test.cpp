@@ -1,18 +1,18 @@
 // A game's configuration: the start-up's record with the game's values, and the "Main" that
 // kestrune::run registers for the game's engine class.
-#include "app/GameConfig.h"
+#include "kestrune/app/GameConfig.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/ApplicationMain.h"
-#include "app/Run.h"
-#include "engine/Engine.h"
-#include "engine/Kes.h"
-#include "platform/app/Lib.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/app/ApplicationMain.h"
+#include "kestrune/app/Run.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 #include "support/HeadlessStage.h"
 
 namespace {

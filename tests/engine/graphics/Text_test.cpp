@@ -1,4 +1,4 @@
-#include "engine/graphics/Text.h"
+#include "kestrune/engine/graphics/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/atlas/AtlasData.h"
-#include "engine/graphics/atlas/AtlasRegion.h"
-#include "platform/display/TextField.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/platform/display/TextField.h"
 #include "support/GraphicsFixture.h"
 #include "support/PixelFontAssets.h"
 
