@@ -1,14 +1,14 @@
-#include "app/ApplicationMain.h"
+#include "kestrune/app/ApplicationMain.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/AssetSetup.h"
-#include "app/Preloader.h"
-#include "platform/app/Assets.h"
-#include "platform/app/Lib.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/sdl/Application.h"
+#include "kestrune/app/AssetSetup.h"
+#include "kestrune/app/Preloader.h"
+#include "kestrune/platform/app/Assets.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/sdl/Application.h"
 
 std::shared_ptr<platform::Record> ApplicationMain::config;
 std::unique_ptr<platform::PreloaderDriver> ApplicationMain::preloader;
@@ -96,7 +96,14 @@ void ApplicationMain::start() {
     } else {
         // The fallback document class, created by name.
         const platform::ClassInfo* doc = platform::ClassRegistry::instance().find("DocumentClass");
-        std::shared_ptr<platform::Object> obj = doc && doc->create ? doc->create() : nullptr;
+        if (!doc || !doc->create) {
+            // Nothing would ever be shown: an empty window until it is closed.
+            throw std::runtime_error(
+                "Nothing to start: no class \"Main\" with a static \"main\" and no \"DocumentClass\" is "
+                "registered (start the game with kestrune::run<YourEngine>, or register your engine class as "
+                "\"Main\" with staticMembers {\"main\"} and staticCalls[\"main\"])");
+        }
+        std::shared_ptr<platform::Object> obj = doc->create();
         if (auto d = std::dynamic_pointer_cast<platform::DisplayObject>(obj))
             platform::Lib::get_current()->addChild(d);
     }

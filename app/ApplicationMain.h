@@ -4,8 +4,8 @@
 // first "resize", then the native event loop.
 #include <memory>
 
-#include "platform/app/PreloaderDriver.h"
-#include "platform/runtime/Record.h"
+#include "kestrune/platform/app/PreloaderDriver.h"
+#include "kestrune/platform/runtime/Record.h"
 
 class ApplicationMain {
 public:

@@ -1,10 +1,10 @@
-#include "app/AssetSetup.h"
+#include "kestrune/app/AssetSetup.h"
 
-#include "app/DefaultAssetLibrary.h"
-#include "app/EmbeddedAssets.h"
-#include "app/EmbeddedResources.h"
-#include "app/KestruneLogo.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/app/DefaultAssetLibrary.h"
+#include "kestrune/app/EmbeddedAssets.h"
+#include "kestrune/app/EmbeddedResources.h"
+#include "kestrune/app/KestruneLogo.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 
 void registerEmbeddedResources() { platform::Resources::registerTable(embeddedResources()); }
 

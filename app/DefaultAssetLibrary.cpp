@@ -1,16 +1,17 @@
-#include "app/DefaultAssetLibrary.h"
+#include "kestrune/app/DefaultAssetLibrary.h"
 
 #include <filesystem>
 #include <typeinfo>
 
-#include "app/EmbeddedAssets.h"
-#include "app/ManifestReader.h"
-#include "platform/audio/AudioBuffer.h"
-#include "platform/os/System.h"
-#include "platform/runtime/Args.h"
-#include "platform/runtime/DecodeError.h"
-#include "platform/runtime/Trace.h"
-#include "platform/text/FontRegistry.h"
+#include "kestrune/app/EmbeddedAssets.h"
+#include "kestrune/app/ManifestReader.h"
+#include "kestrune/platform/audio/AudioBuffer.h"
+#include "kestrune/platform/os/System.h"
+#include "kestrune/platform/runtime/Args.h"
+#include "kestrune/platform/runtime/DecodeError.h"
+#include "kestrune/platform/runtime/Trace.h"
+#include "kestrune/platform/sdl/ExecutableFolder.h"
+#include "kestrune/platform/text/FontRegistry.h"
 
 namespace {
 template <class T>
@@ -57,12 +58,24 @@ DefaultAssetLibrary::DefaultAssetLibrary() {
     embed("font/04B_03__.ttf", make<__ASSET__font_04b_03___ttf>, FONT);
     embed("font/04B_03__.ttf.png", make<__ASSET__font_04b_03___ttf_png>, IMAGE);
 
+    // The working directory's manifest wins, as it always did; the executable's folder is only
+    // asked when the working directory has none, so that a game started by its path from
+    // another folder still finds its files.
+    std::error_code missing;
+    if (!std::filesystem::exists("manifest", missing)) {
+        std::string folder = platform::executableFolder();
+        if (!folder.empty() && std::filesystem::exists(folder + "manifest", missing)) {
+            manifestFolder_ = folder;
+            manifestFile_ = folder + "manifest";
+        }
+    }
+
     loadManifest();
 
     if (platform::Args::has("-livereload")) {
         std::error_code ec;
-        std::filesystem::path abs = std::filesystem::absolute("manifest", ec);
-        manifestPath_ = ec ? std::string("manifest") : abs.string();
+        std::filesystem::path abs = std::filesystem::absolute(manifestFile_, ec);
+        manifestPath_ = ec ? manifestFile_ : abs.string();
         lastModified = modificationTime(manifestPath_);
         timer = platform::Timer::repeat(kPollMs, [this] { checkManifest(); });
     }
@@ -84,7 +97,7 @@ void DefaultAssetLibrary::checkManifest() {
 
 void DefaultAssetLibrary::loadManifest() {
     try {
-        auto bytes = platform::ByteArray::readFile("manifest", kMaxManifestBytes);
+        auto bytes = platform::ByteArray::readFile(manifestFile_, kMaxManifestBytes);
         if (!bytes) {
             platform::trace("Warning: Could not load asset manifest (bytes was null)",
                             manifestWarningPos(1627));
@@ -99,7 +112,9 @@ void DefaultAssetLibrary::loadManifest() {
             ManifestReader::read(
                 text, [this](const std::string& id) { return className.count(id) > 0; },
                 [this, &fonts](const std::string& id, const std::string& file, const std::string& kind) {
-                    path[id] = file;
+                    path[id] = manifestFolder_.empty() || std::filesystem::path(file).is_absolute()
+                                   ? file
+                                   : manifestFolder_ + file;
                     type[id] = kind;
                     if (kind == platform::AssetType::FONT) fonts.push_back(id);
                 });

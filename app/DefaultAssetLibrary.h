@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/AssetLibrary.h"
-#include "platform/app/Timer.h"
+#include "kestrune/platform/app/AssetLibrary.h"
+#include "kestrune/platform/app/Timer.h"
 
 class DefaultAssetLibrary : public platform::AssetLibrary {
 public:
@@ -41,10 +41,17 @@ public:
     bool isLocal(const std::string& id, const platform::AssetTypeName& type) override;
     std::vector<std::string> list(const platform::AssetTypeName& type) override;
 
-    // (Re)reads "manifest" from the working directory into path and type, and registers the
-    // fonts it lists with the font registry under their family names (a font that cannot be
-    // loaded is left out with a trace line naming it).
+    // (Re)reads "manifest" into path and type, and registers the fonts it lists with the font
+    // registry under their family names (a font that cannot be loaded is left out with a trace
+    // line naming it). The manifest is the one in the working directory, or when the working
+    // directory has none, the one beside the executable, whose relative paths are then read from
+    // the executable's folder too (a game started as build/game/mygame from elsewhere).
     virtual void loadManifest();
+
+    // The manifest file that loadManifest reads, and the folder that its relative paths are
+    // resolved against ("" for the working directory).
+    const std::string& manifestFile() const { return manifestFile_; }
+    const std::string& manifestFolder() const { return manifestFolder_; }
 
     // The modification time of a file in milliseconds since the epoch; 0 when it is missing.
     static double modificationTime(const std::string& file);
@@ -53,5 +60,7 @@ private:
     void checkManifest();
     void registerFonts(const std::vector<std::string>& ids);
 
+    std::string manifestFile_ = "manifest";
+    std::string manifestFolder_;
     std::string manifestPath_;  // absolute, fixed when live reload starts
 };

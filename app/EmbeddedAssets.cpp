@@ -1,15 +1,15 @@
-#include "app/EmbeddedAssets.h"
+#include "kestrune/app/EmbeddedAssets.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "platform/app/Resources.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/app/Resources.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 
 namespace {
 std::span<const unsigned char> resourceBytes(const char* name) {
     auto bytes = platform::Resources::get(name);
-    if (!bytes) throw std::runtime_error(std::string("No embedded resource \"") + name + "\"");
+    if (!bytes) throw std::runtime_error(platform::Resources::missingMessage(name));
     return *bytes;
 }
 

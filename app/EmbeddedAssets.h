@@ -5,9 +5,9 @@
 // its face comes from. The class names are the registered names, so they are kept as they are.
 #include <memory>
 
-#include "platform/image/Image.h"
-#include "platform/runtime/Object.h"
-#include "platform/text/Font.h"
+#include "kestrune/platform/image/Image.h"
+#include "kestrune/platform/runtime/Object.h"
+#include "kestrune/platform/text/Font.h"
 
 // An image decoded from the named resource; throws std::runtime_error when the table has no
 // such block or it is not a readable PNG.

@@ -3,6 +3,6 @@
 // build generates its definition). Constant data: usable before any static initialiser runs.
 #include <span>
 
-#include "platform/app/Resources.h"
+#include "kestrune/platform/app/Resources.h"
 
 std::span<const platform::Resource> embeddedResources();

@@ -1,67 +1,10 @@
-// The program's start-up, called by the system's entry point (platform/os/<system>/entry):
-// process set-up, class registration, the ordered static-initialiser pass, then ApplicationMain.
-// Anything that escapes ends the program with the "Error" box and -1.
-#include "platform/os/Entry.h"
+// Gravelorn's start-up, called by the system's entry point (platform/os/<system>/entry): the
+// engine's start-up with the default configuration record, and the game's classes (its "Main")
+// registered after the engine's. The program tests' subjects reuse it with a registerGameClasses
+// of their own.
+#include "kestrune/platform/os/Entry.h"
 
-#include <cstdio>
-#include <exception>
-
-#include "app/ApplicationMain.h"
-#include "app/AssetSetup.h"
-#include "engine/EngineClasses.h"
 #include "game/GameClasses.h"
-#include "platform/os/System.h"
-#include "platform/runtime/Args.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/GeneralRandom.h"
-#include "platform/sdl/Application.h"
+#include "kestrune/app/Run.h"
 
-#ifdef KESTRUNE_KEEP_LOADED
-#include <dlfcn.h>
-
-#include <string>
-
-// Sanitizer builds only. SDL's desktop-services connection keeps its buffers until the process
-// ends, by design: not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-
-namespace {
-// The GL driver modules that the build names stay loaded until the process ends, so that the
-// leak check at exit still reaches the memory their globals hold.
-void keepDriverModulesLoaded() {
-    const std::string modules = KESTRUNE_KEEP_LOADED;
-    for (std::size_t start = 0; start < modules.size();) {
-        std::size_t end = modules.find(':', start);
-        if (end == std::string::npos) end = modules.size();
-        dlopen(modules.substr(start, end - start).c_str(), RTLD_NOW | RTLD_NODELETE);
-        start = end + 1;
-    }
-}
-}  // namespace
-#endif
-
-int programMain(int argc, char** argv) {
-    platform::os::tuneAllocator();
-#ifdef KESTRUNE_KEEP_LOADED
-    keepDriverModulesLoaded();
-#endif
-    platform::os::attachConsole();
-    std::setvbuf(stdin, nullptr, _IONBF, 0);
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    std::setvbuf(stderr, nullptr, _IONBF, 0);
-    platform::GeneralRandom::seedFromProcess();
-    platform::Args::set(argc, argv);
-    try {
-        registerEmbeddedResources();
-        registerAppClasses();
-        kestrune::registerEngineClasses();
-        registerGameClasses();
-        platform::ClassRegistry::instance().runStaticInitialisers();
-        return ApplicationMain::main();
-    } catch (const std::exception& e) {
-        platform::showFatalError(e.what());
-    } catch (...) {
-        platform::showFatalError("Unknown error");
-    }
-    return -1;
-}
+int programMain(int argc, char** argv) { return kestrune::runProgram(argc, argv, &registerGameClasses); }

@@ -1,18 +1,17 @@
-#include "app/KestruneLogo.h"
+#include "kestrune/app/KestruneLogo.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "platform/app/Resources.h"
-#include "platform/image/PngCodec.h"
+#include "kestrune/platform/app/Resources.h"
+#include "kestrune/platform/image/PngCodec.h"
 
 namespace kestrune {
 
 namespace {
 platform::BitmapData decodeLogo() {
     auto bytes = platform::Resources::get(KestruneLogo::resourceName);
-    if (!bytes)
-        throw std::runtime_error(std::string("No embedded resource \"") + KestruneLogo::resourceName + "\"");
+    if (!bytes) throw std::runtime_error(platform::Resources::missingMessage(KestruneLogo::resourceName));
     return *platform::PngCodec::decode(bytes->data(), bytes->size());
 }
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The engine logo as a bitmap, decoded from its embedded PNG; the start-up preloader cuts its
 // tiles from it.
-#include "platform/display/BitmapData.h"
+#include "kestrune/platform/display/BitmapData.h"
 
 namespace kestrune {
 

@@ -1,4 +1,4 @@
-#include "app/ManifestReader.h"
+#include "kestrune/app/ManifestReader.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "app/ManifestWriter.h"
+#include "kestrune/app/ManifestWriter.h"
 
 #include <map>
 

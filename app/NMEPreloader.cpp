@@ -1,8 +1,8 @@
-#include "app/NMEPreloader.h"
+#include "kestrune/app/NMEPreloader.h"
 
 #include <algorithm>
 
-#include "platform/events/Event.h"
+#include "kestrune/platform/events/Event.h"
 
 NMEPreloader::NMEPreloader() {
     // The getters run as this class's own: a subclass's overrides are not reached from here.

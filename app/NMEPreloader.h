@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/app/PreloaderDriver.h"
+#include "kestrune/platform/app/PreloaderDriver.h"
 
 class NMEPreloader : public platform::PreloadDisplay {
 public:

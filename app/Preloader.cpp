@@ -1,6 +1,6 @@
-#include "app/Preloader.h"
+#include "kestrune/app/Preloader.h"
 
-#include "app/KestruneLogo.h"
+#include "kestrune/app/KestruneLogo.h"
 
 namespace kestrune {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <memory>
 
-#include "app/NMEPreloader.h"
-#include "platform/display/Tilesheet.h"
-#include "platform/events/Event.h"
+#include "kestrune/app/NMEPreloader.h"
+#include "kestrune/platform/display/Tilesheet.h"
+#include "kestrune/platform/events/Event.h"
 
 namespace kestrune {
 

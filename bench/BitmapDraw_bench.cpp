@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/display/BitmapData.h"
-#include "platform/display/Sprite.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/Sprite.h"
 
 namespace {
 

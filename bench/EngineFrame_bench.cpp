@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "HeadlessHost.h"
-#include "platform/app/Lib.h"
+#include "kestrune/platform/app/Lib.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display/BitmapData.h"
+#include "kestrune/platform/display/BitmapData.h"
 #include "support/GLContext.h"
 
 namespace glbench {

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "GLBench.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/Stage.h"
-#include "platform/display/Tilesheet.h"
-#include "platform/gl/GLRenderer.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/display/Tilesheet.h"
+#include "kestrune/platform/gl/GLRenderer.h"
 
 namespace {
 

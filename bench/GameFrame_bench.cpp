@@ -13,12 +13,12 @@
 #include <variant>
 
 #include "HeadlessHost.h"
-#include "engine/Kes.h"
-#include "engine/Scene.h"
 #include "game/GameClasses.h"
 #include "game/scenes/GameScene.h"
-#include "platform/display/Graphics.h"
-#include "platform/display/Sprite.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/platform/display/Graphics.h"
+#include "kestrune/platform/display/Sprite.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Graphic.h"
-#include "engine/graphics/Graphiclist.h"
+#include "kestrune/engine/Graphic.h"
+#include "kestrune/engine/graphics/Graphiclist.h"
 
 namespace {
 

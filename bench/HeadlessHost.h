@@ -8,12 +8,12 @@
 #include <optional>
 #include <utility>
 
-#include "engine/Engine.h"
-#include "engine/EngineClasses.h"
-#include "engine/Entity.h"
-#include "platform/app/Lib.h"
-#include "platform/display/Stage.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 
 namespace benchsupport {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/EngineClasses.h"
-#include "engine/Entity.h"
-#include "engine/masks/Grid.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/masks/Grid.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "physics/Body.h"
-#include "physics/Circle.h"
-#include "physics/Geom.h"
-#include "physics/Space.h"
+#include "kestrune/physics/Body.h"
+#include "kestrune/physics/Circle.h"
+#include "kestrune/physics/Geom.h"
+#include "kestrune/physics/Space.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "HeadlessHost.h"
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/atlas/AtlasData.h"
-#include "engine/graphics/atlas/AtlasRegion.h"
-#include "platform/display/TileBatch.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/platform/display/TileBatch.h"
 
 namespace {
 

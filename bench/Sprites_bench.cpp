@@ -17,13 +17,13 @@
 
 #include "GLBench.h"
 #include "HeadlessHost.h"
-#include "engine/Entity.h"
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/graphics/Backdrop.h"
-#include "engine/graphics/Image.h"
-#include "platform/display/TileBatch.h"
-#include "platform/gl/GLRenderer.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/graphics/Backdrop.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/platform/display/TileBatch.h"
+#include "kestrune/platform/gl/GLRenderer.h"
 
 namespace {
 

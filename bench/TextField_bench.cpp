@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/display/BitmapData.h"
-#include "platform/display/TextField.h"
-#include "platform/text/FontRegistry.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/TextField.h"
+#include "kestrune/platform/text/FontRegistry.h"
 
 namespace {
 

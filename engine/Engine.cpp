@@ -1,17 +1,17 @@
-#include "engine/Engine.h"
+#include "kestrune/engine/Engine.h"
 
 #include <algorithm>
 
-#include "engine/Entity.h"
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/Screen.h"
-#include "engine/Tweener.h"
-#include "engine/debug/Console.h"
-#include "engine/utils/Draw.h"
-#include "engine/utils/Input.h"
-#include "platform/app/Lib.h"
-#include "platform/runtime/Float.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/Screen.h"
+#include "kestrune/engine/Tweener.h"
+#include "kestrune/engine/debug/Console.h"
+#include "kestrune/engine/utils/Draw.h"
+#include "kestrune/engine/utils/Input.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace kestrune {
 

@@ -13,10 +13,10 @@
 #include <memory>
 #include <optional>
 
-#include "engine/RenderMode.h"
-#include "platform/app/Timer.h"
-#include "platform/display/Sprite.h"
-#include "platform/events/EventDispatcher.h"
+#include "kestrune/engine/RenderMode.h"
+#include "kestrune/platform/app/Timer.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/events/EventDispatcher.h"
 
 namespace kestrune {
 

@@ -1,16 +1,16 @@
-#include "engine/Entity.h"
+#include "kestrune/engine/Entity.h"
 
 #include <cmath>
 #include <limits>
 #include <numbers>
 
-#include "engine/Graphic.h"
-#include "engine/Kes.h"
-#include "engine/Mask.h"
-#include "engine/Scene.h"
-#include "engine/graphics/Graphiclist.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Float.h"
+#include "kestrune/engine/Graphic.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Mask.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/graphics/Graphiclist.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace kestrune {
 

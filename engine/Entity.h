@@ -11,10 +11,10 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/SolidType.h"
-#include "engine/Tweener.h"
-#include "platform/display/BitmapData.h"
-#include "platform/geom/Point.h"
+#include "kestrune/engine/SolidType.h"
+#include "kestrune/engine/Tweener.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/geom/Point.h"
 
 namespace kestrune {
 

@@ -1,4 +1,4 @@
-#include "engine/Graphic.h"
+#include "kestrune/engine/Graphic.h"
 
 namespace kestrune {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/display/BitmapData.h"
-#include "platform/geom/Point.h"
-#include "platform/runtime/Object.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/geom/Point.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace kestrune {
 

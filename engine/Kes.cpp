@@ -1,22 +1,22 @@
-#include "engine/Kes.h"
+#include "kestrune/engine/Kes.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "engine/Engine.h"
-#include "engine/Entity.h"
-#include "engine/Scene.h"
-#include "engine/Screen.h"
-#include "engine/Tweener.h"
-#include "engine/debug/Console.h"
-#include "engine/tweens/TweenOptions.h"
-#include "engine/tweens/misc/Alarm.h"
-#include "engine/tweens/misc/MultiVarTween.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/Stage.h"
-#include "platform/runtime/Float.h"
-#include "platform/runtime/GeneralRandom.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/Screen.h"
+#include "kestrune/engine/Tweener.h"
+#include "kestrune/engine/debug/Console.h"
+#include "kestrune/engine/tweens/TweenOptions.h"
+#include "kestrune/engine/tweens/misc/Alarm.h"
+#include "kestrune/engine/tweens/misc/MultiVarTween.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/runtime/Float.h"
+#include "kestrune/platform/runtime/GeneralRandom.h"
 
 namespace kestrune {
 

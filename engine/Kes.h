@@ -14,13 +14,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/RenderMode.h"
-#include "engine/TweenType.h"
-#include "platform/events/EventDispatcher.h"
-#include "platform/geom/Matrix.h"
-#include "platform/geom/Point.h"
-#include "platform/geom/Rectangle.h"
-#include "platform/runtime/Float.h"
+#include "kestrune/engine/RenderMode.h"
+#include "kestrune/engine/TweenType.h"
+#include "kestrune/platform/events/EventDispatcher.h"
+#include "kestrune/platform/geom/Matrix.h"
+#include "kestrune/platform/geom/Point.h"
+#include "kestrune/platform/geom/Rectangle.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace platform {
 class BitmapData;

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <numbers>
 
-#include "engine/Kes.h"
-#include "engine/Position.h"
-#include "engine/debug/Console.h"
-#include "platform/app/Assets.h"
-#include "platform/app/Lib.h"
-#include "platform/runtime/Float.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Position.h"
+#include "kestrune/engine/debug/Console.h"
+#include "kestrune/platform/app/Assets.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace kestrune {
 

@@ -1,11 +1,11 @@
-#include "engine/Mask.h"
+#include "kestrune/engine/Mask.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "engine/Kes.h"
-#include "engine/masks/Masklist.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/masks/Masklist.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 
 namespace kestrune {
 

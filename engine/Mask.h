@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Entity.h"
-#include "engine/math/Projection.h"
-#include "platform/display/Graphics.h"
-#include "platform/geom/Point.h"
-#include "platform/runtime/Object.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/math/Projection.h"
+#include "kestrune/platform/display/Graphics.h"
+#include "kestrune/platform/geom/Point.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace kestrune {
 

@@ -1,4 +1,4 @@
-#include "engine/Position.h"
+#include "kestrune/engine/Position.h"
 
 namespace kestrune {
 

@@ -3,7 +3,7 @@
 // Kes's moving operations take. Statics only.
 #include <memory>
 
-#include "platform/runtime/Object.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace kestrune {
 

@@ -1,14 +1,14 @@
-#include "engine/Scene.h"
+#include "kestrune/engine/Scene.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Graphic.h"
-#include "engine/Kes.h"
-#include "engine/Mask.h"
-#include "engine/Screen.h"
-#include "engine/graphics/atlas/AtlasData.h"
-#include "platform/runtime/Float.h"
+#include "kestrune/engine/Graphic.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Mask.h"
+#include "kestrune/engine/Screen.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace kestrune {
 

@@ -11,11 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Entity.h"
-#include "engine/Tweener.h"
-#include "platform/display/Sprite.h"
-#include "platform/geom/Point.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/Tweener.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/geom/Point.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 
 namespace kestrune {
 

@@ -1,16 +1,16 @@
-#include "engine/Screen.h"
+#include "kestrune/engine/Screen.h"
 
 #include <algorithm>
 #include <numbers>
 #include <stdexcept>
 
-#include "engine/Engine.h"
-#include "engine/Kes.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/atlas/Atlas.h"
-#include "platform/app/Lib.h"
-#include "platform/runtime/Float.h"
-#include "platform/runtime/GeneralRandom.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/engine/graphics/atlas/Atlas.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/runtime/Float.h"
+#include "kestrune/platform/runtime/GeneralRandom.h"
 
 namespace kestrune {
 

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display/Bitmap.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/Sprite.h"
-#include "platform/geom/Matrix.h"
-#include "platform/runtime/Object.h"
+#include "kestrune/platform/display/Bitmap.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/geom/Matrix.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace kestrune {
 

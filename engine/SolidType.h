@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Either.h"
+#include "kestrune/engine/Either.h"
 
 namespace kestrune {
 

@@ -1,10 +1,10 @@
-#include "engine/Tween.h"
+#include "kestrune/engine/Tween.h"
 
 #include <cmath>
 
-#include "engine/Kes.h"
-#include "engine/Tweener.h"
-#include "engine/tweens/TweenEvent.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Tweener.h"
+#include "kestrune/engine/tweens/TweenEvent.h"
 
 namespace kestrune {
 

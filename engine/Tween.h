@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/TweenType.h"
-#include "platform/events/EventDispatcher.h"
+#include "kestrune/engine/TweenType.h"
+#include "kestrune/platform/events/EventDispatcher.h"
 
 namespace kestrune {
 

@@ -1,4 +1,4 @@
-#include "engine/Tweener.h"
+#include "kestrune/engine/Tweener.h"
 
 #include <stdexcept>
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Tween.h"
-#include "platform/runtime/Object.h"
+#include "kestrune/engine/Tween.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace kestrune {
 

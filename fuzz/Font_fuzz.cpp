@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/display/TextField.h"
-#include "platform/display/TextFormat.h"
-#include "platform/text/Font.h"
-#include "platform/text/FontRegistry.h"
-#include "platform/text/GlyphCache.h"
+#include "kestrune/platform/display/TextField.h"
+#include "kestrune/platform/display/TextFormat.h"
+#include "kestrune/platform/text/Font.h"
+#include "kestrune/platform/text/FontRegistry.h"
+#include "kestrune/platform/text/GlyphCache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;

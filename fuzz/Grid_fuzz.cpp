@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/masks/Grid.h"
+#include "kestrune/engine/masks/Grid.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/EngineClasses.h"
-#include "engine/Kes.h"
-#include "platform/app/AssetLibrary.h"
-#include "platform/app/Assets.h"
-#include "platform/app/Lib.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/Stage.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/text/Font.h"
-#include "platform/text/FontRegistry.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/platform/app/AssetLibrary.h"
+#include "kestrune/platform/app/Assets.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/text/Font.h"
+#include "kestrune/platform/text/FontRegistry.h"
 
 namespace fuzzing {
 

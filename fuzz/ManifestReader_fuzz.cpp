@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/ManifestReader.h"
+#include "kestrune/app/ManifestReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::map<std::string, std::string> path, type;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/image/PngCodec.h"
+#include "kestrune/platform/image/PngCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto bmp = platform::PngCodec::tryDecode(data, size);

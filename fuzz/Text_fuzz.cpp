@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "HeadlessEngine.h"
-#include "engine/graphics/Text.h"
-#include "platform/display/TextFormat.h"
-#include "platform/runtime/Record.h"
+#include "kestrune/engine/graphics/Text.h"
+#include "kestrune/platform/display/TextFormat.h"
+#include "kestrune/platform/runtime/Record.h"
 
 namespace {
 

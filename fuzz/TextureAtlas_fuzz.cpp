@@ -10,10 +10,10 @@
 #include <string>
 
 #include "HeadlessEngine.h"
-#include "engine/Scene.h"
-#include "engine/graphics/atlas/AtlasData.h"
-#include "engine/graphics/atlas/AtlasRegion.h"
-#include "engine/graphics/atlas/TextureAtlas.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/engine/graphics/atlas/TextureAtlas.h"
 
 using kestrune::graphics::atlas::AtlasData;
 using kestrune::graphics::atlas::TextureAtlas;

@@ -1,5 +1,5 @@
 #include "game/DocumentClass.h"
 
-#include "platform/app/Lib.h"
+#include "kestrune/platform/app/Lib.h"
 
 platform::Stage* DocumentClass::get_stage() const { return platform::Lib::get_current()->get_stage(); }

@@ -8,7 +8,7 @@
 #include "game/entities/Planet.h"
 #include "game/entities/Player.h"
 #include "game/scenes/GameScene.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 
 void registerGameClasses() {
     auto& reg = platform::ClassRegistry::instance();

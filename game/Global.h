@@ -3,8 +3,8 @@
 // class's static initialiser at start-up, before any scene exists, and every disc shares it.
 #include <memory>
 
-#include "physics/Material.h"
-#include "platform/runtime/Object.h"
+#include "kestrune/physics/Material.h"
+#include "kestrune/platform/runtime/Object.h"
 
 class Global : public platform::Object {
 public:

@@ -3,7 +3,7 @@
 // the black-hole effect through which every frame reaches the window, and starts the game scene.
 #include <memory>
 
-#include "engine/Engine.h"
+#include "kestrune/engine/Engine.h"
 
 class PostProcess;
 

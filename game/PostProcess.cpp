@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/Kes.h"
-#include "engine/debug/Console.h"
-#include "platform/app/Assets.h"
-#include "platform/display/Stage.h"
-#include "platform/gl/GL.h"
-#include "platform/runtime/DecodeError.h"
-#include "platform/runtime/Trace.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/debug/Console.h"
+#include "kestrune/platform/app/Assets.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/gl/GL.h"
+#include "kestrune/platform/runtime/DecodeError.h"
+#include "kestrune/platform/runtime/Trace.h"
 
 namespace {
 

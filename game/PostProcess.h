@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/Shader.h"
-#include "platform/display/OpenGLView.h"
+#include "kestrune/platform/display/OpenGLView.h"
 
 class PostProcess : public platform::OpenGLView {
 public:

@@ -1,9 +1,9 @@
 #include "game/Shader.h"
 
-#include "engine/Kes.h"
-#include "platform/gl/GL.h"
-#include "platform/gl/ShaderProgram.h"
-#include "platform/runtime/Trace.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/platform/gl/GL.h"
+#include "kestrune/platform/gl/ShaderProgram.h"
+#include "kestrune/platform/runtime/Trace.h"
 
 Shader::Shader(const std::vector<Source>& sources) {
     program = glCreateProgram();

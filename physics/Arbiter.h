@@ -3,7 +3,7 @@
 // pointers borrow from the space: a body leaving it takes its arbiters with it, on both sides.
 #include <vector>
 
-#include "physics/Vec2.h"
+#include "kestrune/physics/Vec2.h"
 
 namespace physics {
 

@@ -1,14 +1,14 @@
-#include "physics/Body.h"
+#include "kestrune/physics/Body.h"
 
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 
-#include "physics/Box2DBridge.h"
-#include "physics/Circle.h"
-#include "physics/Space.h"
-#include "platform/runtime/Float.h"
+#include "kestrune/physics/Box2DBridge.h"
+#include "kestrune/physics/Circle.h"
+#include "kestrune/physics/Space.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace physics {
 

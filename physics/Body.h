@@ -6,12 +6,12 @@
 #include <memory>
 #include <optional>
 
-#include "physics/Arbiter.h"
-#include "physics/BodyType.h"
-#include "physics/ShapeList.h"
-#include "physics/UserData.h"
-#include "physics/Vec2.h"
-#include "platform/runtime/Object.h"
+#include "kestrune/physics/Arbiter.h"
+#include "kestrune/physics/BodyType.h"
+#include "kestrune/physics/ShapeList.h"
+#include "kestrune/physics/UserData.h"
+#include "kestrune/physics/Vec2.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace physics {
 

@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "physics/Body.h"
-#include "physics/Space.h"
-#include "physics/Units.h"
-#include "physics/Vec2.h"
+#include "kestrune/physics/Body.h"
+#include "kestrune/physics/Space.h"
+#include "kestrune/physics/Units.h"
+#include "kestrune/physics/Vec2.h"
 
 namespace physics {
 

@@ -1,10 +1,10 @@
-#include "physics/Circle.h"
+#include "kestrune/physics/Circle.h"
 
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
 
-#include "physics/Box2DBridge.h"
+#include "kestrune/physics/Box2DBridge.h"
 
 namespace physics {
 

@@ -2,7 +2,7 @@
 // A disc shape. Without a material it gets a fresh default one (Material()).
 #include <memory>
 
-#include "physics/Shape.h"
+#include "kestrune/physics/Shape.h"
 
 namespace physics {
 

@@ -1,9 +1,9 @@
-#include "physics/Geom.h"
+#include "kestrune/physics/Geom.h"
 
 #include <cmath>
 
-#include "physics/Body.h"
-#include "physics/Circle.h"
+#include "kestrune/physics/Body.h"
+#include "kestrune/physics/Circle.h"
 
 namespace physics {
 

@@ -3,7 +3,7 @@
 // current positions and rotations.
 #include <limits>
 
-#include "physics/Vec2.h"
+#include "kestrune/physics/Vec2.h"
 
 namespace physics {
 

@@ -1,10 +1,10 @@
-#include "physics/Material.h"
+#include "kestrune/physics/Material.h"
 
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
-#include "physics/Units.h"
+#include "kestrune/physics/Units.h"
 
 namespace physics {
 

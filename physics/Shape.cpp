@@ -1,10 +1,10 @@
-#include "physics/Shape.h"
+#include "kestrune/physics/Shape.h"
 
 #include <stdexcept>
 
-#include "physics/Body.h"
-#include "physics/Box2DBridge.h"
-#include "physics/Circle.h"
+#include "kestrune/physics/Body.h"
+#include "kestrune/physics/Box2DBridge.h"
+#include "kestrune/physics/Circle.h"
 
 namespace physics {
 

@@ -4,9 +4,9 @@
 // Circles are the only shapes, so only Circle can derive from this.
 #include <memory>
 
-#include "physics/Material.h"
-#include "physics/UserData.h"
-#include "physics/Vec2.h"
+#include "kestrune/physics/Material.h"
+#include "kestrune/physics/UserData.h"
+#include "kestrune/physics/Vec2.h"
 
 namespace physics {
 

@@ -1,10 +1,10 @@
-#include "physics/ShapeList.h"
+#include "kestrune/physics/ShapeList.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "physics/Body.h"
-#include "physics/Shape.h"
+#include "kestrune/physics/Body.h"
+#include "kestrune/physics/Shape.h"
 
 namespace physics {
 

@@ -1,4 +1,4 @@
-#include "physics/Space.h"
+#include "kestrune/physics/Space.h"
 
 #include <box2d/b2_distance.h>
 
@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "physics/Body.h"
-#include "physics/Box2DBridge.h"
+#include "kestrune/physics/Body.h"
+#include "kestrune/physics/Box2DBridge.h"
 
 namespace physics {
 

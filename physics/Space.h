@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "physics/Vec2.h"
+#include "kestrune/physics/Vec2.h"
 
 namespace physics {
 

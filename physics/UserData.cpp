@@ -1,4 +1,4 @@
-#include "physics/UserData.h"
+#include "kestrune/physics/UserData.h"
 
 namespace physics {
 

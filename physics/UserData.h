@@ -11,8 +11,8 @@
 #include <string_view>
 #include <variant>
 
-#include "physics/Vec2.h"
-#include "platform/runtime/Object.h"
+#include "kestrune/physics/Vec2.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace physics {
 

@@ -1,8 +1,8 @@
-#include "physics/Vec2.h"
+#include "kestrune/physics/Vec2.h"
 
 #include <cmath>
 
-#include "platform/runtime/Float.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace physics {
 

@@ -7,6 +7,7 @@
 # sox, sndfile-programs: the tools that made the sound fixtures (tests/platform/audio/files/make.sh).
 # wine, zip, unzip: the Windows build's tests and its package (scripts/windows.sh); the cross compiler
 # and what the Windows libraries are built with come with scripts/cross/build-deps.sh windows.
+# doxygen: the API reference (scripts/api-docs.sh); imagemagick: window pictures in the package test.
 # Packages named as arguments are needed too (scripts/web.sh adds the browser and its tools).
 set -euo pipefail
 packages=(
@@ -19,6 +20,7 @@ packages=(
   fonts-noto-color-emoji libharfbuzz-bin python3-fonttools
   sox sndfile-programs
   wine wine64 zip unzip
+  doxygen imagemagick
   "$@"
 )
 missing=()

@@ -59,7 +59,9 @@ def main():
     files, folders = {}, {}
     for h in headers(top):
         name = h.relative_to(top).as_posix()
-        targets = [t for t in INCLUDE.findall(h.read_text(errors="replace")) if (top / t).is_file()]
+        # Our headers are included as "kestrune/<folder>/...", which names <folder>/... here.
+        found = (t.removeprefix("kestrune/") for t in INCLUDE.findall(h.read_text(errors="replace")))
+        targets = [t for t in found if (top / t).is_file()]
         files[name] = targets
         here = str(pathlib.PurePosixPath(name).parent)
         for t in targets:

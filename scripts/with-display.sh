@@ -4,4 +4,6 @@ set -euo pipefail
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$@"
 fi
-exec xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+# -noreset: the server otherwise resets whenever its last client leaves, and a program or test
+# that connects during the reset finds no display.
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"

@@ -10,17 +10,17 @@
 #include <string>
 
 #include "bench/bunnymark/Bunnies.h"
-#include "engine/Engine.h"
-#include "engine/Entity.h"
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/atlas/AtlasData.h"
-#include "engine/graphics/atlas/AtlasRegion.h"
-#include "platform/app/Lib.h"
-#include "platform/runtime/Args.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/sdl/Application.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/runtime/Args.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/sdl/Application.h"
 
 namespace {
 

@@ -1,25 +1,25 @@
-#include "engine/debug/Console.h"
+#include "kestrune/engine/debug/Console.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 
-#include "engine/Engine.h"
-#include "engine/Entity.h"
-#include "engine/Graphic.h"
-#include "engine/Kes.h"
-#include "engine/Mask.h"
-#include "engine/Scene.h"
-#include "engine/Screen.h"
-#include "engine/debug/LayerList.h"
-#include "engine/utils/Input.h"
-#include "engine/utils/Key.h"
-#include "platform/app/Assets.h"
-#include "platform/display/Stage.h"
-#include "platform/events/Event.h"
-#include "platform/geom/ColorTransform.h"
-#include "platform/os/System.h"
-#include "platform/runtime/Float.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/Graphic.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Mask.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/Screen.h"
+#include "kestrune/engine/debug/LayerList.h"
+#include "kestrune/engine/utils/Input.h"
+#include "kestrune/engine/utils/Key.h"
+#include "kestrune/platform/app/Assets.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/events/Event.h"
+#include "kestrune/platform/geom/ColorTransform.h"
+#include "kestrune/platform/os/System.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace kestrune::debug {
 

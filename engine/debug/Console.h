@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/debug/TraceCapture.h"
-#include "platform/display/Bitmap.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/TextField.h"
-#include "platform/display/TextFormat.h"
-#include "platform/events/EventDispatcher.h"
-#include "platform/geom/Rectangle.h"
-#include "platform/runtime/Object.h"
-#include "platform/runtime/Trace.h"
+#include "kestrune/engine/debug/TraceCapture.h"
+#include "kestrune/platform/display/Bitmap.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/display/TextField.h"
+#include "kestrune/platform/display/TextFormat.h"
+#include "kestrune/platform/events/EventDispatcher.h"
+#include "kestrune/platform/geom/Rectangle.h"
+#include "kestrune/platform/runtime/Object.h"
+#include "kestrune/platform/runtime/Trace.h"
 
 namespace kestrune {
 class Entity;

@@ -1,9 +1,9 @@
-#include "engine/debug/LayerLabel.h"
+#include "kestrune/engine/debug/LayerLabel.h"
 
-#include "engine/Engine.h"
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/debug/Console.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/debug/Console.h"
 
 namespace kestrune::debug {
 

@@ -2,7 +2,7 @@
 // The layer list's row of one scene layer: clicking it hides or shows that layer.
 #include <cstdint>
 
-#include "engine/debug/VisibleLabel.h"
+#include "kestrune/engine/debug/VisibleLabel.h"
 
 namespace kestrune::debug {
 

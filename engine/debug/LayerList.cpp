@@ -1,11 +1,11 @@
-#include "engine/debug/LayerList.h"
+#include "kestrune/engine/debug/LayerList.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/debug/Console.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/debug/Console.h"
 
 namespace kestrune::debug {
 

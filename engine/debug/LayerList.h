@@ -5,10 +5,10 @@
 #include <map>
 #include <memory>
 
-#include "engine/debug/LayerLabel.h"
-#include "engine/debug/MaskLabel.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/TextFormat.h"
+#include "kestrune/engine/debug/LayerLabel.h"
+#include "kestrune/engine/debug/MaskLabel.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/display/TextFormat.h"
 
 namespace kestrune::debug {
 

@@ -1,7 +1,7 @@
-#include "engine/debug/MaskLabel.h"
+#include "kestrune/engine/debug/MaskLabel.h"
 
-#include "engine/Kes.h"
-#include "engine/debug/Console.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/debug/Console.h"
 
 namespace kestrune::debug {
 

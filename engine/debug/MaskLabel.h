@@ -1,6 +1,6 @@
 #pragma once
 // The layer list's "Masks" row: switches the drawing of entity masks in the console.
-#include "engine/debug/VisibleLabel.h"
+#include "kestrune/engine/debug/VisibleLabel.h"
 
 namespace kestrune::debug {
 

@@ -1,7 +1,7 @@
-#include "engine/debug/VisibleLabel.h"
+#include "kestrune/engine/debug/VisibleLabel.h"
 
-#include "platform/app/Assets.h"
-#include "platform/events/MouseEvent.h"
+#include "kestrune/platform/app/Assets.h"
+#include "kestrune/platform/events/MouseEvent.h"
 
 namespace kestrune::debug {
 

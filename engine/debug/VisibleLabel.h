@@ -3,11 +3,11 @@
 // and a text. A click anywhere on the row toggles it.
 #include <memory>
 
-#include "platform/display/Bitmap.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/TextField.h"
-#include "platform/display/TextFormat.h"
-#include "platform/events/Event.h"
+#include "kestrune/platform/display/Bitmap.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/display/TextField.h"
+#include "kestrune/platform/display/TextFormat.h"
+#include "kestrune/platform/events/Event.h"
 
 namespace kestrune::debug {
 

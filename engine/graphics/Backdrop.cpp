@@ -1,15 +1,15 @@
-#include "engine/graphics/Backdrop.h"
+#include "kestrune/engine/graphics/Backdrop.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
-#include "engine/Kes.h"
-#include "engine/Screen.h"
-#include "engine/graphics/atlas/Atlas.h"
-#include "engine/graphics/atlas/AtlasRegion.h"
-#include "platform/runtime/Float.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Screen.h"
+#include "kestrune/engine/graphics/atlas/Atlas.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace kestrune::graphics {
 

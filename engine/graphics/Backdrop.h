@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/graphics/Canvas.h"
-#include "engine/graphics/ImageType.h"
+#include "kestrune/engine/graphics/Canvas.h"
+#include "kestrune/engine/graphics/ImageType.h"
 
 namespace kestrune::graphics {
 

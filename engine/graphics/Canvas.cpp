@@ -1,12 +1,12 @@
-#include "engine/graphics/Canvas.h"
+#include "kestrune/engine/graphics/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "engine/Kes.h"
-#include "platform/display/Sprite.h"
-#include "platform/runtime/Float.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace kestrune::graphics {
 

@@ -10,13 +10,13 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Graphic.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/DisplayObject.h"
-#include "platform/display/Graphics.h"
-#include "platform/geom/ColorTransform.h"
-#include "platform/geom/Matrix.h"
-#include "platform/geom/Rectangle.h"
+#include "kestrune/engine/Graphic.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/DisplayObject.h"
+#include "kestrune/platform/display/Graphics.h"
+#include "kestrune/platform/geom/ColorTransform.h"
+#include "kestrune/platform/geom/Matrix.h"
+#include "kestrune/platform/geom/Rectangle.h"
 
 namespace kestrune::graphics {
 

@@ -1,4 +1,4 @@
-#include "engine/graphics/Graphiclist.h"
+#include "kestrune/engine/graphics/Graphiclist.h"
 
 #include <algorithm>
 #include <cmath>

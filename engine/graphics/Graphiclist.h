@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Graphic.h"
+#include "kestrune/engine/Graphic.h"
 
 namespace kestrune::graphics {
 

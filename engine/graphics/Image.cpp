@@ -1,4 +1,4 @@
-#include "engine/graphics/Image.h"
+#include "kestrune/engine/graphics/Image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Kes.h"
-#include "engine/Screen.h"
-#include "engine/graphics/atlas/AtlasRegion.h"
-#include "engine/masks/Polygon.h"
-#include "platform/runtime/Float.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Screen.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/engine/masks/Polygon.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace kestrune::graphics {
 

@@ -10,14 +10,14 @@
 #include <memory>
 #include <optional>
 
-#include "engine/Graphic.h"
-#include "engine/graphics/ImageType.h"
-#include "platform/display/Bitmap.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/DisplayObject.h"
-#include "platform/geom/ColorTransform.h"
-#include "platform/geom/Matrix.h"
-#include "platform/geom/Rectangle.h"
+#include "kestrune/engine/Graphic.h"
+#include "kestrune/engine/graphics/ImageType.h"
+#include "kestrune/platform/display/Bitmap.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/DisplayObject.h"
+#include "kestrune/platform/geom/ColorTransform.h"
+#include "kestrune/platform/geom/Matrix.h"
+#include "kestrune/platform/geom/Rectangle.h"
 
 namespace kestrune::masks {
 class Polygon;

@@ -1,10 +1,10 @@
-#include "engine/graphics/ImageType.h"
+#include "kestrune/engine/graphics/ImageType.h"
 
-#include "engine/Kes.h"
-#include "engine/graphics/atlas/Atlas.h"
-#include "engine/graphics/atlas/AtlasData.h"
-#include "engine/graphics/atlas/AtlasRegion.h"
-#include "engine/graphics/atlas/TileAtlas.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/graphics/atlas/Atlas.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/engine/graphics/atlas/TileAtlas.h"
 
 namespace kestrune::graphics {
 

@@ -1,17 +1,17 @@
-#include "engine/graphics/Text.h"
+#include "kestrune/engine/graphics/Text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
 
-#include "engine/Kes.h"
-#include "engine/graphics/atlas/Atlas.h"
-#include "engine/graphics/atlas/AtlasData.h"
-#include "engine/graphics/atlas/AtlasRegion.h"
-#include "platform/app/Assets.h"
-#include "platform/runtime/Float.h"
-#include "platform/text/FontRegistry.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/graphics/atlas/Atlas.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/platform/app/Assets.h"
+#include "kestrune/platform/runtime/Float.h"
+#include "kestrune/platform/text/FontRegistry.h"
 
 namespace kestrune::graphics {
 
@@ -36,7 +36,16 @@ std::string fontNameOf(const std::string& id) {
         if (auto name = platform::FontRegistry::nameForPath(id)) return *name;
     }
     auto font = platform::Assets::getFont(id);
-    if (!font) throw std::runtime_error("Font asset not found: \"" + id + "\"");
+    if (!font) {
+        std::string message = "Font asset not found: \"" + id + "\"";
+        // The default font's id is set by the static initialisers: empty, they have not run.
+        if (id.empty())
+            message +=
+                " (no font given and Kes.defaultFont is empty: the static initialisers have not run; call "
+                "platform::ClassRegistry::instance().runStaticInitialisers() once every class is registered, "
+                "or start the game with kestrune::run)";
+        throw std::runtime_error(message);
+    }
     return font->fontName;
 }
 

@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/graphics/Image.h"
-#include "platform/display/TextField.h"
-#include "platform/display/TextFormat.h"
-#include "platform/runtime/Record.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/platform/display/TextField.h"
+#include "kestrune/platform/display/TextFormat.h"
+#include "kestrune/platform/runtime/Record.h"
 
 namespace kestrune::graphics {
 

@@ -1,8 +1,8 @@
-#include "engine/graphics/TileType.h"
+#include "kestrune/engine/graphics/TileType.h"
 
-#include "engine/Kes.h"
-#include "engine/graphics/atlas/AtlasData.h"
-#include "engine/graphics/atlas/TileAtlas.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
+#include "kestrune/engine/graphics/atlas/TileAtlas.h"
 
 namespace kestrune::graphics {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/Either.h"
-#include "platform/display/BitmapData.h"
+#include "kestrune/engine/Either.h"
+#include "kestrune/platform/display/BitmapData.h"
 
 namespace kestrune::graphics {
 

@@ -8,11 +8,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/masks/Hitbox.h"
-#include "engine/masks/MaskMath.h"
-#include "platform/display/Graphics.h"
-#include "platform/geom/Rectangle.h"
-#include "platform/runtime/Float.h"
+#include "kestrune/engine/masks/Hitbox.h"
+#include "kestrune/engine/masks/MaskMath.h"
+#include "kestrune/platform/display/Graphics.h"
+#include "kestrune/platform/geom/Rectangle.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace kestrune::masks {
 

@@ -1,13 +1,13 @@
-#include "engine/masks/Circle.h"
+#include "kestrune/engine/masks/Circle.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/Kes.h"
-#include "engine/masks/Grid.h"
-#include "engine/masks/MaskMath.h"
-#include "engine/masks/SlopedGrid.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/masks/Grid.h"
+#include "kestrune/engine/masks/MaskMath.h"
+#include "kestrune/engine/masks/SlopedGrid.h"
 
 namespace kestrune::masks {
 

@@ -4,8 +4,8 @@
 // its parent's hitbox. The parent is borrowed.
 #include <cstdint>
 
-#include "engine/masks/Hitbox.h"
-#include "engine/masks/MaskMath.h"
+#include "kestrune/engine/masks/Hitbox.h"
+#include "kestrune/engine/masks/MaskMath.h"
 
 namespace kestrune::masks {
 

@@ -1,4 +1,4 @@
-#include "engine/masks/Grid.h"
+#include "kestrune/engine/masks/Grid.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/Kes.h"
-#include "engine/masks/MaskMath.h"
-#include "engine/masks/Pixelmask.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/masks/MaskMath.h"
+#include "kestrune/engine/masks/Pixelmask.h"
 
 namespace kestrune::masks {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/masks/CellGrid.h"
-#include "platform/geom/Point.h"
-#include "platform/geom/Rectangle.h"
-#include "platform/runtime/Float.h"
+#include "kestrune/engine/masks/CellGrid.h"
+#include "kestrune/platform/geom/Point.h"
+#include "kestrune/platform/geom/Rectangle.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace kestrune::masks {
 

@@ -1,9 +1,9 @@
-#include "engine/masks/Hitbox.h"
+#include "kestrune/engine/masks/Hitbox.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "engine/Kes.h"
+#include "kestrune/engine/Kes.h"
 
 namespace kestrune::masks {
 

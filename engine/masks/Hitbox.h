@@ -5,7 +5,7 @@
 // box pre-tests and the scene's queries see the same box. The parent is borrowed.
 #include <cstdint>
 
-#include "engine/Mask.h"
+#include "kestrune/engine/Mask.h"
 
 namespace kestrune::masks {
 

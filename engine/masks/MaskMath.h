@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/Entity.h"
-#include "engine/Kes.h"
-#include "engine/Mask.h"
-#include "platform/runtime/Float.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Mask.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace kestrune::masks::detail {
 

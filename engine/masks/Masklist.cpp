@@ -1,11 +1,11 @@
-#include "engine/masks/Masklist.h"
+#include "kestrune/engine/masks/Masklist.h"
 
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
-#include "engine/masks/Polygon.h"
-#include "platform/runtime/Float.h"
+#include "kestrune/engine/masks/Polygon.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace kestrune::masks {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/masks/Hitbox.h"
+#include "kestrune/engine/masks/Hitbox.h"
 
 namespace kestrune::masks {
 

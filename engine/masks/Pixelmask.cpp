@@ -1,14 +1,14 @@
-#include "engine/masks/Pixelmask.h"
+#include "kestrune/engine/masks/Pixelmask.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/Kes.h"
-#include "engine/masks/Circle.h"
-#include "engine/masks/Polygon.h"
-#include "engine/masks/SlopedGrid.h"
-#include "engine/math/Projection.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/masks/Circle.h"
+#include "kestrune/engine/masks/Polygon.h"
+#include "kestrune/engine/masks/SlopedGrid.h"
+#include "kestrune/engine/math/Projection.h"
 
 namespace kestrune::masks {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/masks/Hitbox.h"
-#include "engine/masks/MaskMath.h"
-#include "platform/display/BitmapData.h"
+#include "kestrune/engine/masks/Hitbox.h"
+#include "kestrune/engine/masks/MaskMath.h"
+#include "kestrune/platform/display/BitmapData.h"
 
 namespace kestrune::masks {
 

@@ -1,4 +1,4 @@
-#include "engine/masks/Polygon.h"
+#include "kestrune/engine/masks/Polygon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +6,12 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "engine/Kes.h"
-#include "engine/masks/Circle.h"
-#include "engine/masks/Grid.h"
-#include "engine/masks/MaskMath.h"
-#include "engine/math/Projection.h"
-#include "engine/math/Vector.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/masks/Circle.h"
+#include "kestrune/engine/masks/Grid.h"
+#include "kestrune/engine/masks/MaskMath.h"
+#include "kestrune/engine/math/Projection.h"
+#include "kestrune/engine/math/Vector.h"
 
 namespace kestrune::masks {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/masks/Hitbox.h"
-#include "platform/geom/Point.h"
+#include "kestrune/engine/masks/Hitbox.h"
+#include "kestrune/platform/geom/Point.h"
 
 namespace kestrune::masks {
 

@@ -1,11 +1,11 @@
-#include "engine/masks/SlopedGrid.h"
+#include "kestrune/engine/masks/SlopedGrid.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/Kes.h"
-#include "engine/masks/MaskMath.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/masks/MaskMath.h"
 
 namespace kestrune::masks {
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/masks/CellGrid.h"
-#include "engine/masks/MaskMath.h"
-#include "engine/masks/TileType.h"
-#include "platform/geom/Rectangle.h"
-#include "platform/runtime/Float.h"
+#include "kestrune/engine/masks/CellGrid.h"
+#include "kestrune/engine/masks/MaskMath.h"
+#include "kestrune/engine/masks/TileType.h"
+#include "kestrune/platform/geom/Rectangle.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace kestrune::masks {
 

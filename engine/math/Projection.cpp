@@ -1,9 +1,9 @@
-#include "engine/math/Projection.h"
+#include "kestrune/engine/math/Projection.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "platform/runtime/Float.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace kestrune::math {
 

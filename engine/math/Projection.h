@@ -3,8 +3,8 @@
 // and separating-axis tests compare two of them.
 #include <string>
 
-#include "platform/geom/Point.h"
-#include "platform/runtime/Object.h"
+#include "kestrune/platform/geom/Point.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace kestrune::math {
 

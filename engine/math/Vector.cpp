@@ -1,4 +1,4 @@
-#include "engine/math/Vector.h"
+#include "kestrune/engine/math/Vector.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // 2-D vector operations over the platform's Point: a Vector is a Point, viewed through these
 // statics. Operations documented as "new" return a fresh point; invert and normalize change
 // the point they are given.
-#include "platform/geom/Point.h"
+#include "kestrune/platform/geom/Point.h"
 
 namespace kestrune::math {
 

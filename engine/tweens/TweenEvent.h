@@ -3,7 +3,7 @@
 // tween is the event's target.
 #include <string>
 
-#include "platform/events/Event.h"
+#include "kestrune/platform/events/Event.h"
 
 namespace kestrune::tweens {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/Tween.h"
+#include "kestrune/engine/Tween.h"
 
 namespace platform {
 class Record;

@@ -1,18 +1,18 @@
-#include "engine/utils/Draw.h"
+#include "kestrune/engine/utils/Draw.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 
-#include "engine/Entity.h"
-#include "engine/Graphic.h"
-#include "engine/Kes.h"
-#include "engine/Screen.h"
-#include "engine/graphics/Text.h"
-#include "platform/display/Bitmap.h"
-#include "platform/display/Stage.h"
-#include "platform/runtime/Float.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/Graphic.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Screen.h"
+#include "kestrune/engine/graphics/Text.h"
+#include "kestrune/platform/display/Bitmap.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace kestrune::utils {
 

@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/display/BitmapData.h"
-#include "platform/display/Graphics.h"
-#include "platform/display/Sprite.h"
-#include "platform/geom/Matrix.h"
-#include "platform/geom/Point.h"
-#include "platform/geom/Rectangle.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/Graphics.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/geom/Matrix.h"
+#include "kestrune/platform/geom/Point.h"
+#include "kestrune/platform/geom/Rectangle.h"
 
 namespace kestrune {
 class Entity;

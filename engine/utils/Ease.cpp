@@ -1,4 +1,4 @@
-#include "engine/utils/Ease.h"
+#include "kestrune/engine/utils/Ease.h"
 
 #include <cmath>
 #include <numbers>

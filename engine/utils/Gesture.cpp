@@ -1,10 +1,10 @@
-#include "engine/utils/Gesture.h"
+#include "kestrune/engine/utils/Gesture.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Kes.h"
-#include "engine/utils/Input.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/utils/Input.h"
 
 namespace kestrune::utils {
 

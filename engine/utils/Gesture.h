@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/utils/GestureMode.h"
-#include "engine/utils/GestureType.h"
-#include "engine/utils/Touch.h"
+#include "kestrune/engine/utils/GestureMode.h"
+#include "kestrune/engine/utils/GestureType.h"
+#include "kestrune/engine/utils/Touch.h"
 
 namespace kestrune::utils {
 

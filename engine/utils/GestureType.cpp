@@ -1,8 +1,8 @@
-#include "engine/utils/GestureType.h"
+#include "kestrune/engine/utils/GestureType.h"
 
 #include <cmath>
 
-#include "engine/Kes.h"
+#include "kestrune/engine/Kes.h"
 
 namespace kestrune::utils {
 

@@ -1,16 +1,16 @@
-#include "engine/utils/Input.h"
+#include "kestrune/engine/utils/Input.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
-#include "engine/Kes.h"
-#include "engine/Screen.h"
-#include "engine/utils/Gesture.h"
-#include "engine/utils/Key.h"
-#include "platform/display/Stage.h"
-#include "platform/runtime/Float.h"
-#include "platform/ui/Multitouch.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Screen.h"
+#include "kestrune/engine/utils/Gesture.h"
+#include "kestrune/engine/utils/Key.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/runtime/Float.h"
+#include "kestrune/platform/ui/Multitouch.h"
 
 namespace kestrune::utils {
 

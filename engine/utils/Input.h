@@ -12,13 +12,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/utils/InputType.h"
-#include "engine/utils/Joystick.h"
-#include "engine/utils/Touch.h"
-#include "platform/events/JoystickEvent.h"
-#include "platform/events/KeyboardEvent.h"
-#include "platform/events/MouseEvent.h"
-#include "platform/events/TouchEvent.h"
+#include "kestrune/engine/utils/InputType.h"
+#include "kestrune/engine/utils/Joystick.h"
+#include "kestrune/engine/utils/Touch.h"
+#include "kestrune/platform/events/JoystickEvent.h"
+#include "kestrune/platform/events/KeyboardEvent.h"
+#include "kestrune/platform/events/MouseEvent.h"
+#include "kestrune/platform/events/TouchEvent.h"
 
 namespace kestrune::utils {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Either.h"
+#include "kestrune/engine/Either.h"
 
 namespace kestrune::utils {
 

@@ -1,8 +1,8 @@
-#include "engine/utils/Joystick.h"
+#include "kestrune/engine/utils/Joystick.h"
 
 #include <cmath>
 
-#include "engine/Kes.h"
+#include "kestrune/engine/Kes.h"
 
 namespace kestrune::utils {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/utils/JoyButtonState.h"
-#include "platform/geom/Point.h"
+#include "kestrune/engine/utils/JoyButtonState.h"
+#include "kestrune/platform/geom/Point.h"
 
 namespace kestrune::utils {
 

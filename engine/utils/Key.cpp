@@ -1,4 +1,4 @@
-#include "engine/utils/Key.h"
+#include "kestrune/engine/utils/Key.h"
 
 namespace kestrune::utils {
 
@@ -67,8 +67,10 @@ const char* fixedName(int32_t code) {
 std::string Key::nameOfKey(int32_t code) {
     if (code == ANY) return "";
     if (code >= A && code <= Z) return std::string(1, static_cast<char>(code));
-    if (code >= F1 && code <= F15) return "F" + std::to_string(code - 111);
-    if (code >= NUMPAD_0 && code <= NUMPAD_9) return "NUMPAD " + std::to_string(code - 96);
+    // Appended rather than "F" + ...: g++ 12 at -O3 sees an overlapping copy in the inserting
+    // operator+ that cannot happen (-Wrestrict), and warnings are errors.
+    if (code >= F1 && code <= F15) return std::string("F").append(std::to_string(code - 111));
+    if (code >= NUMPAD_0 && code <= NUMPAD_9) return std::string("NUMPAD ").append(std::to_string(code - 96));
     if (const char* name = fixedName(code)) return name;
     return utf8(code);
 }

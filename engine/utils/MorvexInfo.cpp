@@ -1,4 +1,4 @@
-#include "engine/utils/MorvexInfo.h"
+#include "kestrune/engine/utils/MorvexInfo.h"
 
 namespace kestrune::utils {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/Record.h"
+#include "kestrune/platform/runtime/Record.h"
 
 namespace kestrune::utils {
 

@@ -3,7 +3,7 @@
 // long it has been held and whether it has ended.
 #include <cstdint>
 
-#include "engine/Kes.h"
+#include "kestrune/engine/Kes.h"
 
 namespace kestrune::utils {
 

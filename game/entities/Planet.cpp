@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <numbers>
 
-#include "engine/Kes.h"
-#include "engine/graphics/Image.h"
 #include "game/Global.h"
-#include "physics/Circle.h"
-#include "physics/Geom.h"
-#include "platform/runtime/GeneralRandom.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/physics/Circle.h"
+#include "kestrune/physics/Geom.h"
+#include "kestrune/platform/runtime/GeneralRandom.h"
 
 using kestrune::Kes;
 using kestrune::graphics::Image;

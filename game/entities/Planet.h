@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/Entity.h"
-#include "engine/graphics/Graphiclist.h"
-#include "physics/Body.h"
-#include "physics/Vec2.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/graphics/Graphiclist.h"
+#include "kestrune/physics/Body.h"
+#include "kestrune/physics/Vec2.h"
 
 namespace entities {
 

@@ -2,11 +2,11 @@
 
 #include <numbers>
 
-#include "engine/utils/Input.h"
-#include "engine/utils/Key.h"
 #include "game/entities/Planet.h"
-#include "physics/Circle.h"
-#include "platform/runtime/Trace.h"
+#include "kestrune/engine/utils/Input.h"
+#include "kestrune/engine/utils/Key.h"
+#include "kestrune/physics/Circle.h"
+#include "kestrune/platform/runtime/Trace.h"
 
 using kestrune::utils::Input;
 using kestrune::utils::Key;

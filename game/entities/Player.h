@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/Entity.h"
-#include "engine/graphics/Image.h"
-#include "physics/Body.h"
-#include "physics/Shape.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/physics/Body.h"
+#include "kestrune/physics/Shape.h"
 
 namespace entities {
 

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Kes.h"
-#include "engine/Screen.h"
-#include "engine/graphics/Backdrop.h"
 #include "game/PostProcess.h"
 #include "game/entities/Planet.h"
 #include "game/entities/Player.h"
-#include "physics/Body.h"
-#include "platform/app/Lib.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Screen.h"
+#include "kestrune/engine/graphics/Backdrop.h"
+#include "kestrune/physics/Body.h"
+#include "kestrune/platform/app/Lib.h"
 
 using kestrune::Kes;
 

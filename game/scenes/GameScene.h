@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Scene.h"
-#include "physics/Space.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/physics/Space.h"
 
 class PostProcess;
 

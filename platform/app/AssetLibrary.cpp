@@ -1,4 +1,4 @@
-#include "platform/app/AssetLibrary.h"
+#include "kestrune/platform/app/AssetLibrary.h"
 
 namespace platform {
 

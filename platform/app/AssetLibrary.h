@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/image/Image.h"
-#include "platform/runtime/ByteArray.h"
-#include "platform/runtime/Object.h"
-#include "platform/text/Font.h"
+#include "kestrune/platform/image/Image.h"
+#include "kestrune/platform/runtime/ByteArray.h"
+#include "kestrune/platform/runtime/Object.h"
+#include "kestrune/platform/text/Font.h"
 
 namespace platform {
 

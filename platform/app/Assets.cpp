@@ -1,10 +1,10 @@
-#include "platform/app/Assets.h"
+#include "kestrune/platform/app/Assets.h"
 
 #include <map>
 
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/DecodeError.h"
-#include "platform/text/FontRegistry.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/runtime/DecodeError.h"
+#include "kestrune/platform/text/FontRegistry.h"
 
 namespace platform {
 

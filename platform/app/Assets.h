@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/app/AssetLibrary.h"
-#include "platform/display/BitmapData.h"
-#include "platform/text/Font.h"
+#include "kestrune/platform/app/AssetLibrary.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/text/Font.h"
 
 namespace platform {
 

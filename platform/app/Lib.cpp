@@ -1,4 +1,4 @@
-#include "platform/app/Lib.h"
+#include "kestrune/platform/app/Lib.h"
 
 #include <chrono>
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/display/Sprite.h"
-#include "platform/display/Stage.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/display/Stage.h"
 
 namespace platform {
 

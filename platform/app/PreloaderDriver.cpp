@@ -1,6 +1,6 @@
-#include "platform/app/PreloaderDriver.h"
+#include "kestrune/platform/app/PreloaderDriver.h"
 
-#include "platform/app/Lib.h"
+#include "kestrune/platform/app/Lib.h"
 
 namespace platform {
 

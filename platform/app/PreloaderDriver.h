@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/display/Sprite.h"
-#include "platform/events/EventDispatcher.h"
-#include "platform/runtime/Record.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/events/EventDispatcher.h"
+#include "kestrune/platform/runtime/Record.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/app/Resources.h"
+#include "kestrune/platform/app/Resources.h"
 
 namespace platform {
 
@@ -15,6 +15,16 @@ std::optional<std::span<const unsigned char>> Resources::get(std::string_view na
         if (r.name && name == r.name) return std::span<const unsigned char>(r.data, r.size);
     }
     return std::nullopt;
+}
+
+std::string Resources::missingMessage(std::string_view name) {
+    std::string message = "No embedded resource \"" + std::string(name) + "\"";
+    if (registered.empty()) {
+        message +=
+            " (no resource table is registered: call registerEmbeddedResources() before the classes are "
+            "set up, or start the game with kestrune::run)";
+    }
+    return message;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -23,6 +24,10 @@ public:
 
     // The bytes of the block with exactly this name; nothing when the table has no such name.
     static std::optional<std::span<const unsigned char>> get(std::string_view name);
+
+    // The error text for a block that get did not find; with no table registered at all it says
+    // what start-up step is missing.
+    static std::string missingMessage(std::string_view name);
 };
 
 }  // namespace platform

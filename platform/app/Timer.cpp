@@ -1,9 +1,9 @@
-#include "platform/app/Timer.h"
+#include "kestrune/platform/app/Timer.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/app/Lib.h"
+#include "kestrune/platform/app/Lib.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/audio/AudioBuffer.h"
+#include "kestrune/platform/audio/AudioBuffer.h"
 
 #include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
@@ -9,8 +9,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "platform/audio/WaveReader.h"
-#include "platform/runtime/ByteArray.h"
+#include "kestrune/platform/audio/WaveReader.h"
+#include "kestrune/platform/runtime/ByteArray.h"
 
 namespace platform {
 

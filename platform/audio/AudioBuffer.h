@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/Object.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace platform {
 

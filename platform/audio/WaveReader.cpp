@@ -1,4 +1,4 @@
-#include "platform/audio/WaveReader.h"
+#include "kestrune/platform/audio/WaveReader.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioBuffer.h"
+#include "kestrune/platform/audio/AudioBuffer.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 // Shows a BitmapData on the display list. The bitmap is shared, not owned exclusively.
 #include <memory>
 
-#include "platform/display/BitmapData.h"
-#include "platform/display/DisplayObject.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/DisplayObject.h"
 
 namespace platform {
 

@@ -1,15 +1,15 @@
-#include "platform/display/BitmapData.h"
+#include "kestrune/platform/display/BitmapData.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/pixels/BlitQueue.h"
-#include "platform/pixels/BlitRows.h"
-#include "platform/pixels/ImageDraw.h"
-#include "platform/pixels/PixelRect.h"
-#include "platform/pixels/SoftwareRenderer.h"
-#include "platform/runtime/Float.h"
+#include "kestrune/platform/pixels/BlitQueue.h"
+#include "kestrune/platform/pixels/BlitRows.h"
+#include "kestrune/platform/pixels/ImageDraw.h"
+#include "kestrune/platform/pixels/PixelRect.h"
+#include "kestrune/platform/pixels/SoftwareRenderer.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace platform {
 

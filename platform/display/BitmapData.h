@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display/DisplayObject.h"
-#include "platform/geom/ColorTransform.h"
-#include "platform/geom/Matrix.h"
-#include "platform/geom/Point.h"
-#include "platform/geom/Rectangle.h"
-#include "platform/runtime/Object.h"
+#include "kestrune/platform/display/DisplayObject.h"
+#include "kestrune/platform/geom/ColorTransform.h"
+#include "kestrune/platform/geom/Matrix.h"
+#include "kestrune/platform/geom/Point.h"
+#include "kestrune/platform/geom/Rectangle.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace platform {
 

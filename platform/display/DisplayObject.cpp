@@ -1,13 +1,13 @@
-#include "platform/display/DisplayObject.h"
+#include "kestrune/platform/display/DisplayObject.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-#include "platform/display/DisplayObjectContainer.h"
-#include "platform/display/Stage.h"
-#include "platform/runtime/ScratchCopy.h"
+#include "kestrune/platform/display/DisplayObjectContainer.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/runtime/ScratchCopy.h"
 
 namespace platform {
 

@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/display/BlendMode.h"
-#include "platform/display/Renderer.h"
-#include "platform/events/EventDispatcher.h"
-#include "platform/geom/Matrix.h"
-#include "platform/geom/Point.h"
-#include "platform/geom/Rectangle.h"
+#include "kestrune/platform/display/BlendMode.h"
+#include "kestrune/platform/display/Renderer.h"
+#include "kestrune/platform/events/EventDispatcher.h"
+#include "kestrune/platform/geom/Matrix.h"
+#include "kestrune/platform/geom/Point.h"
+#include "kestrune/platform/geom/Rectangle.h"
 
 namespace platform {
 

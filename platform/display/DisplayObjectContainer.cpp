@@ -1,9 +1,9 @@
-#include "platform/display/DisplayObjectContainer.h"
+#include "kestrune/platform/display/DisplayObjectContainer.h"
 
 #include <algorithm>
 
-#include "platform/display/Stage.h"
-#include "platform/runtime/ScratchCopy.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/runtime/ScratchCopy.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display/DisplayObject.h"
+#include "kestrune/platform/display/DisplayObject.h"
 
 namespace platform {
 

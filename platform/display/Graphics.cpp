@@ -1,4 +1,4 @@
-#include "platform/display/Graphics.h"
+#include "kestrune/platform/display/Graphics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,11 +10,11 @@
 #include <variant>
 #include <vector>
 
-#include "platform/display/BitmapData.h"
-#include "platform/display/TileBatch.h"
-#include "platform/geom/Matrix.h"
-#include "platform/geom/Rectangle.h"
-#include "platform/runtime/Object.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/TileBatch.h"
+#include "kestrune/platform/geom/Matrix.h"
+#include "kestrune/platform/geom/Rectangle.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/display/OpenGLView.h"
+#include "kestrune/platform/display/OpenGLView.h"
 
 namespace platform {
 

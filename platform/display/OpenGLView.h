@@ -3,8 +3,8 @@
 // with the stage rectangle, between the objects below and above it.
 #include <functional>
 
-#include "platform/display/DisplayObject.h"
-#include "platform/geom/Rectangle.h"
+#include "kestrune/platform/display/DisplayObject.h"
+#include "kestrune/platform/geom/Rectangle.h"
 
 namespace platform {
 

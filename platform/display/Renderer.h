@@ -2,8 +2,8 @@
 // What draws the display list: the GLES2 renderer in the application, a recording one in tests.
 // The display list walks itself (DisplayObject::renderTree) and hands each object's content here
 // with its world transform and alpha.
-#include "platform/geom/Matrix.h"
-#include "platform/geom/Rectangle.h"
+#include "kestrune/platform/geom/Matrix.h"
+#include "kestrune/platform/geom/Rectangle.h"
 
 namespace platform {
 

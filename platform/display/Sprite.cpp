@@ -1,6 +1,6 @@
-#include "platform/display/Sprite.h"
+#include "kestrune/platform/display/Sprite.h"
 
-#include "platform/pixels/VectorRaster.h"
+#include "kestrune/platform/pixels/VectorRaster.h"
 
 namespace platform {
 

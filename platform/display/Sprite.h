@@ -3,8 +3,8 @@
 // under its children. The Graphics is shared so that a renderer can cache what it rasterised.
 #include <memory>
 
-#include "platform/display/DisplayObjectContainer.h"
-#include "platform/display/Graphics.h"
+#include "kestrune/platform/display/DisplayObjectContainer.h"
+#include "kestrune/platform/display/Graphics.h"
 
 namespace platform {
 

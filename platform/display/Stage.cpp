@@ -1,4 +1,4 @@
-#include "platform/display/Stage.h"
+#include "kestrune/platform/display/Stage.h"
 
 #include <vector>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/DisplayObjectContainer.h"
-#include "platform/events/MouseEvent.h"
+#include "kestrune/platform/display/DisplayObjectContainer.h"
+#include "kestrune/platform/events/MouseEvent.h"
 
 namespace platform {
 
@@ -54,9 +54,9 @@ public:
     // The mouse in stage pixels, kept by the application's input handling.
     double stageMouseX() const { return mouseX_; }
     double stageMouseY() const { return mouseY_; }
-    void setMousePosition(double x, double y) {
-        mouseX_ = x;
-        mouseY_ = y;
+    void setMousePosition(double stageX, double stageY) {
+        mouseX_ = stageX;
+        mouseY_ = stageY;
     }
 
     // A mouse event from the window, at its stageX and stageY: it goes to the topmost object

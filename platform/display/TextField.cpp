@@ -1,14 +1,14 @@
-#include "platform/display/TextField.h"
+#include "kestrune/platform/display/TextField.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
-#include "platform/pixels/PixelRect.h"
-#include "platform/runtime/Float.h"
-#include "platform/runtime/Trace.h"
-#include "platform/text/FontRegistry.h"
-#include "platform/text/GlyphCache.h"
+#include "kestrune/platform/pixels/PixelRect.h"
+#include "kestrune/platform/runtime/Float.h"
+#include "kestrune/platform/runtime/Trace.h"
+#include "kestrune/platform/text/FontRegistry.h"
+#include "kestrune/platform/text/GlyphCache.h"
 
 namespace platform {
 

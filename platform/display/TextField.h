@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/BitmapData.h"
-#include "platform/display/DisplayObject.h"
-#include "platform/display/TextFormat.h"
-#include "platform/runtime/Record.h"
-#include "platform/text/TextLayout.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/DisplayObject.h"
+#include "kestrune/platform/display/TextFormat.h"
+#include "kestrune/platform/runtime/Record.h"
+#include "kestrune/platform/text/TextLayout.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "platform/display/TextFormat.h"
+#include "kestrune/platform/display/TextFormat.h"
 
-#include "platform/runtime/Float.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace platform {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/Object.h"
-#include "platform/runtime/Record.h"
+#include "kestrune/platform/runtime/Object.h"
+#include "kestrune/platform/runtime/Record.h"
 
 namespace platform {
 

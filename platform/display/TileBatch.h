@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display/BitmapData.h"
+#include "kestrune/platform/display/BitmapData.h"
 
 namespace platform {
 

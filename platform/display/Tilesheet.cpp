@@ -1,4 +1,4 @@
-#include "platform/display/Tilesheet.h"
+#include "kestrune/platform/display/Tilesheet.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // (keyboard, mouse, touch, joystick, tween).
 #include <string>
 
-#include "platform/runtime/Object.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
-#include "platform/events/EventDispatcher.h"
+#include "kestrune/platform/events/EventDispatcher.h"
 
 #include <algorithm>
 
-#include "platform/runtime/ScratchCopy.h"
+#include "kestrune/platform/runtime/ScratchCopy.h"
 
 namespace platform {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/events/Event.h"
-#include "platform/runtime/Object.h"
+#include "kestrune/platform/events/Event.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace platform {
 

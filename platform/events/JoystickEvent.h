@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/events/Event.h"
+#include "kestrune/platform/events/Event.h"
 
 namespace platform {
 
@@ -16,9 +16,9 @@ public:
     static constexpr const char* BUTTON_UP = "buttonUp";
     static constexpr const char* HAT_MOVE = "hatMove";
 
-    explicit JoystickEvent(std::string type, int32_t device_ = 0, int32_t id_ = 0, double x_ = 0,
+    explicit JoystickEvent(std::string type_, int32_t device_ = 0, int32_t id_ = 0, double x_ = 0,
                            double y_ = 0)
-        : Event(std::move(type), false, false), device(device_), id(id_), x(x_), y(y_) {}
+        : Event(std::move(type_), false, false), device(device_), id(id_), x(x_), y(y_) {}
 
     int32_t device;
     int32_t id;  // button number

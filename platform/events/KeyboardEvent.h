@@ -4,7 +4,7 @@
 // keys that type nothing).
 #include <cstdint>
 
-#include "platform/events/Event.h"
+#include "kestrune/platform/events/Event.h"
 
 namespace platform {
 
@@ -13,9 +13,9 @@ public:
     static constexpr const char* KEY_DOWN = "keyDown";
     static constexpr const char* KEY_UP = "keyUp";
 
-    KeyboardEvent(std::string type, uint32_t charCode_ = 0, uint32_t keyCode_ = 0, uint32_t keyLocation_ = 0,
+    KeyboardEvent(std::string type_, uint32_t charCode_ = 0, uint32_t keyCode_ = 0, uint32_t keyLocation_ = 0,
                   bool ctrl = false, bool alt = false, bool shift = false)
-        : Event(std::move(type), true, false),
+        : Event(std::move(type_), true, false),
           charCode(charCode_),
           keyCode(keyCode_),
           keyLocation(keyLocation_),

@@ -2,7 +2,7 @@
 // A mouse button, move or wheel event, in stage pixels.
 #include <cstdint>
 
-#include "platform/events/Event.h"
+#include "kestrune/platform/events/Event.h"
 
 namespace platform {
 
@@ -18,8 +18,8 @@ public:
     static constexpr const char* RIGHT_MOUSE_UP = "rightMouseUp";
     static constexpr const char* CLICK = "click";
 
-    explicit MouseEvent(std::string type, double stageX_ = 0, double stageY_ = 0, int32_t delta_ = 0)
-        : Event(std::move(type), true, false),
+    explicit MouseEvent(std::string type_, double stageX_ = 0, double stageY_ = 0, int32_t delta_ = 0)
+        : Event(std::move(type_), true, false),
           stageX(stageX_),
           stageY(stageY_),
           localX(stageX_),

@@ -2,7 +2,7 @@
 // A finger touching, moving on or leaving the screen, in stage pixels.
 #include <cstdint>
 
-#include "platform/events/Event.h"
+#include "kestrune/platform/events/Event.h"
 
 namespace platform {
 
@@ -12,8 +12,8 @@ public:
     static constexpr const char* TOUCH_MOVE = "touchMove";
     static constexpr const char* TOUCH_END = "touchEnd";
 
-    TouchEvent(std::string type, int32_t touchPointID_ = 0, double stageX_ = 0, double stageY_ = 0)
-        : Event(std::move(type), true, false),
+    TouchEvent(std::string type_, int32_t touchPointID_ = 0, double stageX_ = 0, double stageY_ = 0)
+        : Event(std::move(type_), true, false),
           touchPointID(touchPointID_),
           stageX(stageX_),
           stageY(stageY_) {}

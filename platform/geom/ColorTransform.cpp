@@ -1,4 +1,4 @@
-#include "platform/geom/ColorTransform.h"
+#include "kestrune/platform/geom/ColorTransform.h"
 
 #include <algorithm>
 #include <cmath>

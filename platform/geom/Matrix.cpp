@@ -1,4 +1,4 @@
-#include "platform/geom/Matrix.h"
+#include "kestrune/platform/geom/Matrix.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A 2-D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
-#include "platform/geom/Point.h"
+#include "kestrune/platform/geom/Point.h"
 
 namespace platform {
 

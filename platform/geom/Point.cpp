@@ -1,4 +1,4 @@
-#include "platform/geom/Point.h"
+#include "kestrune/platform/geom/Point.h"
 
 #include <cmath>
 

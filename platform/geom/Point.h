@@ -2,7 +2,7 @@
 // A 2-D point or vector in pixels, shared by reference like the display kit's points.
 #include <memory>
 
-#include "platform/runtime/Object.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/geom/Rectangle.h"
+#include "kestrune/platform/geom/Rectangle.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // An axis-aligned rectangle in pixels: left/top corner and size.
 #include <memory>
 
-#include "platform/geom/Point.h"
-#include "platform/runtime/Object.h"
+#include "kestrune/platform/geom/Point.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace platform {
 

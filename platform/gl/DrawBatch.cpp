@@ -1,4 +1,4 @@
-#include "platform/gl/DrawBatch.h"
+#include "kestrune/platform/gl/DrawBatch.h"
 
 namespace platform::gl {
 

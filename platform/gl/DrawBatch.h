@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/display/DisplayObject.h"
+#include "kestrune/platform/display/DisplayObject.h"
 
 namespace platform::gl {
 

@@ -4,4 +4,4 @@
 #define KESTRUNE_GL_HEADER 1
 #include <GLES2/gl2.h>
 
-#include "platform/gl/GLCheck.h"
+#include "kestrune/platform/gl/GLCheck.h"

@@ -1,4 +1,4 @@
-#include "platform/gl/GLCheck.h"
+#include "kestrune/platform/gl/GLCheck.h"
 
 #include <GLES2/gl2.h>
 

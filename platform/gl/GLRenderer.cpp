@@ -1,4 +1,4 @@
-#include "platform/gl/GLRenderer.h"
+#include "kestrune/platform/gl/GLRenderer.h"
 
 #include <GLES2/gl2.h>
 
@@ -8,12 +8,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/display/Bitmap.h"
-#include "platform/display/OpenGLView.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/TextField.h"
-#include "platform/gl/GLCheck.h"
-#include "platform/pixels/TileDraw.h"
+#include "kestrune/platform/display/Bitmap.h"
+#include "kestrune/platform/display/OpenGLView.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/display/TextField.h"
+#include "kestrune/platform/gl/GLCheck.h"
+#include "kestrune/platform/pixels/TileDraw.h"
 
 namespace platform::gl {
 

@@ -9,14 +9,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/display/Graphics.h"
-#include "platform/display/Renderer.h"
-#include "platform/display/Stage.h"
-#include "platform/display/TileBatch.h"
-#include "platform/gl/DrawBatch.h"
-#include "platform/gl/ShaderProgram.h"
-#include "platform/gl/TextureCache.h"
-#include "platform/pixels/VectorRaster.h"
+#include "kestrune/platform/display/Graphics.h"
+#include "kestrune/platform/display/Renderer.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/display/TileBatch.h"
+#include "kestrune/platform/gl/DrawBatch.h"
+#include "kestrune/platform/gl/ShaderProgram.h"
+#include "kestrune/platform/gl/TextureCache.h"
+#include "kestrune/platform/pixels/VectorRaster.h"
 
 namespace platform::gl {
 

@@ -1,10 +1,10 @@
-#include "platform/gl/ShaderProgram.h"
+#include "kestrune/platform/gl/ShaderProgram.h"
 
 #include <GLES2/gl2.h>
 
 #include <stdexcept>
 
-#include "platform/gl/GLCheck.h"
+#include "kestrune/platform/gl/GLCheck.h"
 
 namespace platform::gl {
 

@@ -1,9 +1,9 @@
-#include "platform/gl/TextureCache.h"
+#include "kestrune/platform/gl/TextureCache.h"
 
 #include <GLES2/gl2.h>
 
-#include "platform/gl/GLCheck.h"
-#include "platform/pixels/BlitRows.h"
+#include "kestrune/platform/gl/GLCheck.h"
+#include "kestrune/platform/pixels/BlitRows.h"
 
 namespace platform::gl {
 

@@ -1,7 +1,7 @@
-#include "platform/image/Image.h"
+#include "kestrune/platform/image/Image.h"
 
-#include "platform/image/PngCodec.h"
-#include "platform/runtime/ByteArray.h"
+#include "kestrune/platform/image/PngCodec.h"
+#include "kestrune/platform/runtime/ByteArray.h"
 
 namespace platform {
 

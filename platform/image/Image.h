@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/display/BitmapData.h"
-#include "platform/runtime/Object.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/image/PngCodec.h"
+#include "kestrune/platform/image/PngCodec.h"
 
 #include <png.h>
 
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/runtime/DecodeError.h"
+#include "kestrune/platform/runtime/DecodeError.h"
 
 namespace platform {
 

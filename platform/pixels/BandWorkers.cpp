@@ -1,4 +1,4 @@
-#include "platform/pixels/BandWorkers.h"
+#include "kestrune/platform/pixels/BandWorkers.h"
 
 #include <algorithm>
 #include <atomic>

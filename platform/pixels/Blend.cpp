@@ -1,10 +1,10 @@
-#include "platform/pixels/Blend.h"
+#include "kestrune/platform/pixels/Blend.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/display/BitmapData.h"
-#include "platform/pixels/Argb.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/pixels/Argb.h"
 
 namespace platform {
 

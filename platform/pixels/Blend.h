@@ -5,7 +5,7 @@
 // destination ADD, MULTIPLY and SCREEN equal the GL blend functions of the tile renderer.
 #include <cstdint>
 
-#include "platform/display/BlendMode.h"
+#include "kestrune/platform/display/BlendMode.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-#include "platform/pixels/BlitQueue.h"
+#include "kestrune/platform/pixels/BlitQueue.h"
 
 #include <algorithm>
 
-#include "platform/display/BitmapData.h"
-#include "platform/pixels/BandWorkers.h"
-#include "platform/pixels/BlitRows.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/pixels/BandWorkers.h"
+#include "kestrune/platform/pixels/BlitRows.h"
 
 namespace platform {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/pixels/ImageDraw.h"
-#include "platform/pixels/PixelRect.h"
+#include "kestrune/platform/pixels/ImageDraw.h"
+#include "kestrune/platform/pixels/PixelRect.h"
 
 namespace platform {
 

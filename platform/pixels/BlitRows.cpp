@@ -1,11 +1,11 @@
-#include "platform/pixels/BlitRows.h"
+#include "kestrune/platform/pixels/BlitRows.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "platform/display/BitmapData.h"
-#include "platform/pixels/Argb.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/pixels/Argb.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
-#include "platform/pixels/ImageDraw.h"
+#include "kestrune/platform/pixels/ImageDraw.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "platform/pixels/Argb.h"
-#include "platform/pixels/BlitRows.h"
+#include "kestrune/platform/pixels/Argb.h"
+#include "kestrune/platform/pixels/BlitRows.h"
 
 namespace platform {
 

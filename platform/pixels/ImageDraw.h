@@ -7,12 +7,12 @@
 // reversal and an integer translation is a plain copy.
 #include <cstdint>
 
-#include "platform/display/BitmapData.h"
-#include "platform/display/DisplayObject.h"
-#include "platform/geom/ColorTransform.h"
-#include "platform/geom/Matrix.h"
-#include "platform/pixels/Blend.h"
-#include "platform/pixels/PixelRect.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/DisplayObject.h"
+#include "kestrune/platform/geom/ColorTransform.h"
+#include "kestrune/platform/geom/Matrix.h"
+#include "kestrune/platform/pixels/Blend.h"
+#include "kestrune/platform/pixels/PixelRect.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/geom/Rectangle.h"
-#include "platform/runtime/Float.h"
+#include "kestrune/platform/geom/Rectangle.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace platform {
 

@@ -1,12 +1,12 @@
-#include "platform/pixels/SoftwareRenderer.h"
+#include "kestrune/platform/pixels/SoftwareRenderer.h"
 
-#include "platform/display/Bitmap.h"
-#include "platform/display/DisplayObjectContainer.h"
-#include "platform/display/Graphics.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/TextField.h"
-#include "platform/pixels/TileDraw.h"
-#include "platform/pixels/VectorRaster.h"
+#include "kestrune/platform/display/Bitmap.h"
+#include "kestrune/platform/display/DisplayObjectContainer.h"
+#include "kestrune/platform/display/Graphics.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/display/TextField.h"
+#include "kestrune/platform/pixels/TileDraw.h"
+#include "kestrune/platform/pixels/VectorRaster.h"
 
 namespace platform {
 

@@ -5,12 +5,12 @@
 // one draw.
 #include <vector>
 
-#include "platform/display/BitmapData.h"
-#include "platform/display/DisplayObject.h"
-#include "platform/display/Renderer.h"
-#include "platform/geom/ColorTransform.h"
-#include "platform/geom/Matrix.h"
-#include "platform/pixels/ImageDraw.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/DisplayObject.h"
+#include "kestrune/platform/display/Renderer.h"
+#include "kestrune/platform/geom/ColorTransform.h"
+#include "kestrune/platform/geom/Matrix.h"
+#include "kestrune/platform/pixels/ImageDraw.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/pixels/TileDraw.h"
+#include "kestrune/platform/pixels/TileDraw.h"
 
 #include <cmath>
 

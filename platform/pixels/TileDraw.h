@@ -2,10 +2,10 @@
 // The CPU drawing of a recorded tile batch: each tile's source rectangle drawn through the
 // affine map that its corners define, its colour and alpha multiplying the texel, with the
 // batch's blend and filtering.
-#include "platform/display/BitmapData.h"
-#include "platform/display/TileBatch.h"
-#include "platform/geom/Matrix.h"
-#include "platform/pixels/ImageDraw.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/TileBatch.h"
+#include "kestrune/platform/geom/Matrix.h"
+#include "kestrune/platform/pixels/ImageDraw.h"
 
 namespace platform {
 

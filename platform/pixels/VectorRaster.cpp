@@ -1,4 +1,4 @@
-#include "platform/pixels/VectorRaster.h"
+#include "kestrune/platform/pixels/VectorRaster.h"
 
 #include <cairo.h>
 
@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/pixels/Argb.h"
+#include "kestrune/platform/pixels/Argb.h"
 
 namespace platform {
 

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/display/BitmapData.h"
-#include "platform/display/Graphics.h"
-#include "platform/geom/Matrix.h"
-#include "platform/pixels/ImageDraw.h"
-#include "platform/pixels/PixelRect.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/Graphics.h"
+#include "kestrune/platform/geom/Matrix.h"
+#include "kestrune/platform/pixels/ImageDraw.h"
+#include "kestrune/platform/pixels/PixelRect.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/runtime/Args.h"
+#include "kestrune/platform/runtime/Args.h"
 
 #include <algorithm>
 

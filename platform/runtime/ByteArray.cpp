@@ -1,4 +1,4 @@
-#include "platform/runtime/ByteArray.h"
+#include "kestrune/platform/runtime/ByteArray.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/runtime/DecodeError.h"
+#include "kestrune/platform/runtime/DecodeError.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-#include "platform/runtime/Float.h"
+#include "kestrune/platform/runtime/Float.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-#include "platform/runtime/ShortestDouble.h"
+#include "kestrune/platform/runtime/ShortestDouble.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
-#include "platform/runtime/GeneralRandom.h"
+#include "kestrune/platform/runtime/GeneralRandom.h"
 
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/os/System.h"
+#include "kestrune/platform/os/System.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "platform/runtime/Object.h"
+#include "kestrune/platform/runtime/Object.h"
 
-#include "platform/runtime/Float.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace platform {
 

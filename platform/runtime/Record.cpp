@@ -1,4 +1,4 @@
-#include "platform/runtime/Record.h"
+#include "kestrune/platform/runtime/Record.h"
 
 namespace platform {
 

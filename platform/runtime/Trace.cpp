@@ -1,4 +1,4 @@
-#include "platform/runtime/Trace.h"
+#include "kestrune/platform/runtime/Trace.h"
 
 #include <cstdio>
 

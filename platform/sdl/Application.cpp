@@ -1,13 +1,13 @@
-#include "platform/sdl/Application.h"
+#include "kestrune/platform/sdl/Application.h"
 
 #include <stdexcept>
 
-#include "platform/sdl/EventPump.h"
-#include "platform/sdl/Fingers.h"
-#include "platform/sdl/FrameLoop.h"
-#include "platform/sdl/GLWindow.h"
-#include "platform/sdl/Joysticks.h"
-#include "platform/ui/Multitouch.h"
+#include "kestrune/platform/sdl/EventPump.h"
+#include "kestrune/platform/sdl/Fingers.h"
+#include "kestrune/platform/sdl/FrameLoop.h"
+#include "kestrune/platform/sdl/GLWindow.h"
+#include "kestrune/platform/sdl/Joysticks.h"
+#include "kestrune/platform/ui/Multitouch.h"
 
 namespace platform {
 

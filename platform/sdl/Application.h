@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/Stage.h"
-#include "platform/runtime/Record.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/runtime/Record.h"
 
 namespace platform {
 

@@ -1,17 +1,17 @@
-#include "platform/sdl/EventPump.h"
+#include "kestrune/platform/sdl/EventPump.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
-#include "platform/events/KeyboardEvent.h"
-#include "platform/events/MouseEvent.h"
-#include "platform/sdl/Application.h"
-#include "platform/sdl/Fingers.h"
-#include "platform/sdl/FrameLoop.h"
-#include "platform/sdl/GLWindow.h"
-#include "platform/sdl/Joysticks.h"
-#include "platform/sdl/KeyMap.h"
+#include "kestrune/platform/events/KeyboardEvent.h"
+#include "kestrune/platform/events/MouseEvent.h"
+#include "kestrune/platform/sdl/Application.h"
+#include "kestrune/platform/sdl/Fingers.h"
+#include "kestrune/platform/sdl/FrameLoop.h"
+#include "kestrune/platform/sdl/GLWindow.h"
+#include "kestrune/platform/sdl/Joysticks.h"
+#include "kestrune/platform/sdl/KeyMap.h"
 
 namespace platform {
 

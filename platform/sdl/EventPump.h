@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display/Stage.h"
+#include "kestrune/platform/display/Stage.h"
 
 namespace platform {
 

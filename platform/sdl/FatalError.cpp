@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/os/Native.h"
-#include "platform/sdl/Application.h"
+#include "kestrune/platform/os/Native.h"
+#include "kestrune/platform/sdl/Application.h"
 
 namespace platform {
 

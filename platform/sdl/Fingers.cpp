@@ -1,10 +1,10 @@
-#include "platform/sdl/Fingers.h"
+#include "kestrune/platform/sdl/Fingers.h"
 
 #include <algorithm>
 
-#include "platform/events/TouchEvent.h"
-#include "platform/sdl/GLWindow.h"
-#include "platform/sdl/LowestFree.h"
+#include "kestrune/platform/events/TouchEvent.h"
+#include "kestrune/platform/sdl/GLWindow.h"
+#include "kestrune/platform/sdl/LowestFree.h"
 
 namespace platform {
 

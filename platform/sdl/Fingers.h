@@ -7,7 +7,7 @@
 #include <map>
 #include <utility>
 
-#include "platform/display/Stage.h"
+#include "kestrune/platform/display/Stage.h"
 
 namespace platform {
 

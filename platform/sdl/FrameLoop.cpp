@@ -1,4 +1,4 @@
-#include "platform/sdl/FrameLoop.h"
+#include "kestrune/platform/sdl/FrameLoop.h"
 
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
@@ -7,11 +7,11 @@
 #include <chrono>
 #include <cmath>
 
-#include "platform/app/Lib.h"
-#include "platform/app/Timer.h"
-#include "platform/gl/GLRenderer.h"
-#include "platform/sdl/EventPump.h"
-#include "platform/sdl/GLWindow.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/app/Timer.h"
+#include "kestrune/platform/gl/GLRenderer.h"
+#include "kestrune/platform/sdl/EventPump.h"
+#include "kestrune/platform/sdl/GLWindow.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 // alone from a host's frame callback.
 #include <memory>
 
-#include "platform/display/Stage.h"
-#include "platform/os/Native.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/os/Native.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
-#include "platform/sdl/GLSurface.h"
+#include "kestrune/platform/sdl/GLSurface.h"
 
 #include <GLES2/gl2.h>
 
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/os/Native.h"
+#include "kestrune/platform/os/Native.h"
 
 namespace platform::sdl {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/GLWindow.h"
+#include "kestrune/platform/sdl/GLWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display/OpenGLView.h"
-#include "platform/gl/GLRenderer.h"
-#include "platform/sdl/GLSurface.h"
+#include "kestrune/platform/display/OpenGLView.h"
+#include "kestrune/platform/gl/GLRenderer.h"
+#include "kestrune/platform/sdl/GLSurface.h"
 
 namespace platform {
 

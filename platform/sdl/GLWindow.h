@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/os/InputPacing.h"
-#include "platform/runtime/Record.h"
+#include "kestrune/platform/os/InputPacing.h"
+#include "kestrune/platform/runtime/Record.h"
 
 namespace platform {
 

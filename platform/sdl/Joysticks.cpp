@@ -1,9 +1,9 @@
-#include "platform/sdl/Joysticks.h"
+#include "kestrune/platform/sdl/Joysticks.h"
 
 #include <algorithm>
 
-#include "platform/events/JoystickEvent.h"
-#include "platform/sdl/LowestFree.h"
+#include "kestrune/platform/events/JoystickEvent.h"
+#include "kestrune/platform/sdl/LowestFree.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/text/Font.h"
+#include "kestrune/platform/text/Font.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/runtime/ByteArray.h"
-#include "platform/runtime/DecodeError.h"
-#include "platform/text/PairKerning.h"
+#include "kestrune/platform/runtime/ByteArray.h"
+#include "kestrune/platform/runtime/DecodeError.h"
+#include "kestrune/platform/text/PairKerning.h"
 
 namespace platform {
 

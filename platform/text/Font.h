@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/Object.h"
+#include "kestrune/platform/runtime/Object.h"
 
 struct FT_FaceRec_;
 struct FT_LibraryRec_;

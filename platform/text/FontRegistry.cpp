@@ -1,9 +1,9 @@
-#include "platform/text/FontRegistry.h"
+#include "kestrune/platform/text/FontRegistry.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/app/Assets.h"
+#include "kestrune/platform/app/Assets.h"
 
 namespace platform {
 

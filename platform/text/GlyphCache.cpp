@@ -1,4 +1,4 @@
-#include "platform/text/GlyphCache.h"
+#include "kestrune/platform/text/GlyphCache.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "platform/text/PairKerning.h"
+#include "kestrune/platform/text/PairKerning.h"
 
 namespace platform {
 

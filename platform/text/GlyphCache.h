@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/text/Font.h"
+#include "kestrune/platform/text/Font.h"
 
 namespace platform {
 

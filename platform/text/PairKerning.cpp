@@ -1,4 +1,4 @@
-#include "platform/text/PairKerning.h"
+#include "kestrune/platform/text/PairKerning.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,10 +1,10 @@
-#include "platform/text/TextLayout.h"
+#include "kestrune/platform/text/TextLayout.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/runtime/Float.h"
-#include "platform/text/GlyphCache.h"
+#include "kestrune/platform/runtime/Float.h"
+#include "kestrune/platform/text/GlyphCache.h"
 
 namespace platform {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/Font.h"
+#include "kestrune/platform/text/Font.h"
 
 namespace platform {
 

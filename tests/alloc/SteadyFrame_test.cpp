@@ -12,16 +12,16 @@
 #include <memory>
 #include <new>
 
-#include "engine/Engine.h"
-#include "engine/EngineClasses.h"
-#include "engine/Entity.h"
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/atlas/AtlasData.h"
-#include "engine/graphics/atlas/AtlasRegion.h"
-#include "platform/gl/GLRenderer.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/platform/gl/GLRenderer.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 #include "support/GLContext.h"
 #include "support/HeadlessStage.h"
 

@@ -1,13 +1,16 @@
-#include "app/ApplicationMain.h"
+#include "kestrune/app/ApplicationMain.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Kes.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 #include "support/HeadlessStage.h"
 
 namespace {
@@ -71,9 +74,27 @@ TEST(ApplicationMain, MainWithoutAStaticMainIsNotCalled) {
     auto& info = reg.add<StartupEngine>("Main");
     info.staticMembers = {"Main"};  // the check is exact and case-sensitive
     info.staticCalls["main"] = &StartupEngine::main;
-    ApplicationMain::start();
+    // With no DocumentClass either there is nothing to show: the error names both ways in.
+    try {
+        ApplicationMain::start();
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("kestrune::run<YourEngine>"), std::string::npos) << e.what();
+    }
     EXPECT_TRUE(journal.empty());
     reg.clear();
+}
+
+TEST(ApplicationMain, WithoutAStaticMainTheDocumentClassIsShown) {
+    testing_support::HeadlessStage host;
+    auto shown = std::make_shared<platform::Sprite>();
+    platform::ClassRegistry::instance().add<platform::Sprite>("DocumentClass").create = [shown] {
+        return shown;
+    };
+    ApplicationMain::start();
+    EXPECT_EQ(shown->get_parent(), platform::Lib::get_current().get());
+    platform::Lib::get_current()->removeChild(shown);
+    platform::ClassRegistry::instance().clear();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/DefaultAssetLibrary.h"
+#include "kestrune/app/DefaultAssetLibrary.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,20 +13,20 @@
 #include <set>
 #include <typeinfo>
 
-#include "app/AssetSetup.h"
-#include "app/KestruneLogo.h"
-#include "engine/graphics/Text.h"
-#include "platform/app/Assets.h"
-#include "platform/app/Lib.h"
-#include "platform/app/Resources.h"
-#include "platform/audio/AudioBuffer.h"
-#include "platform/display/TextField.h"
-#include "platform/display/TextFormat.h"
-#include "platform/runtime/Args.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/DecodeError.h"
-#include "platform/runtime/Trace.h"
-#include "platform/text/FontRegistry.h"
+#include "kestrune/app/AssetSetup.h"
+#include "kestrune/app/KestruneLogo.h"
+#include "kestrune/engine/graphics/Text.h"
+#include "kestrune/platform/app/Assets.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/app/Resources.h"
+#include "kestrune/platform/audio/AudioBuffer.h"
+#include "kestrune/platform/display/TextField.h"
+#include "kestrune/platform/display/TextFormat.h"
+#include "kestrune/platform/runtime/Args.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/runtime/DecodeError.h"
+#include "kestrune/platform/runtime/Trace.h"
+#include "kestrune/platform/text/FontRegistry.h"
 #include "support/GraphicsFixture.h"
 #include "support/PngFiles.h"
 #include "support/SoundFiles.h"
@@ -530,8 +530,12 @@ TEST_F(DefaultAssetLibraryTest, MissingOrBrokenResourceIsAClearError) {
         lib.getImage(kLogo);
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(),
-                     "No embedded resource \"__ASSET__:image___ASSET__graphics_debug_console_logo_png\"");
+        // With no table at all, the message names the start-up step that registers it.
+        EXPECT_STREQ(
+            e.what(),
+            "No embedded resource \"__ASSET__:image___ASSET__graphics_debug_console_logo_png\" (no "
+            "resource table is registered: call registerEmbeddedResources() before the classes are set "
+            "up, or start the game with kestrune::run)");
     }
     static const unsigned char junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
     static const platform::Resource broken[] = {

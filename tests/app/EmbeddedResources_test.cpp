@@ -1,4 +1,4 @@
-#include "app/EmbeddedResources.h"
+#include "kestrune/app/EmbeddedResources.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/DefaultAssetLibrary.h"
-#include "app/KestruneLogo.h"
-#include "platform/app/Resources.h"
+#include "kestrune/app/DefaultAssetLibrary.h"
+#include "kestrune/app/KestruneLogo.h"
+#include "kestrune/platform/app/Resources.h"
 
 namespace {
 

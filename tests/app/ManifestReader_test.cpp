@@ -1,11 +1,11 @@
-#include "app/ManifestReader.h"
+#include "kestrune/app/ManifestReader.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <stdexcept>
 
-#include "app/ManifestWriter.h"
+#include "kestrune/app/ManifestWriter.h"
 
 namespace {
 

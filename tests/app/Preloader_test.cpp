@@ -1,12 +1,12 @@
-#include "app/Preloader.h"
+#include "kestrune/app/Preloader.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <variant>
 
-#include "app/AssetSetup.h"
-#include "platform/display/Graphics.h"
+#include "kestrune/app/AssetSetup.h"
+#include "kestrune/platform/display/Graphics.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <random>
 
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/graphics/Image.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/graphics/Image.h"
 #include "support/GraphicsFixture.h"
 
 namespace kestrune::graphics {

@@ -1,4 +1,4 @@
-#include "engine/Engine.h"
+#include "kestrune/engine/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/Screen.h"
-#include "engine/debug/Console.h"
-#include "engine/utils/Input.h"
-#include "engine/utils/Key.h"
-#include "platform/events/KeyboardEvent.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/Screen.h"
+#include "kestrune/engine/debug/Console.h"
+#include "kestrune/engine/utils/Input.h"
+#include "kestrune/engine/utils/Key.h"
+#include "kestrune/platform/events/KeyboardEvent.h"
 #include "support/HeadlessStage.h"
 
 using kestrune::Engine;

@@ -1,4 +1,4 @@
-#include "engine/Entity.h"
+#include "kestrune/engine/Entity.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineClasses.h"
-#include "engine/Graphic.h"
-#include "engine/Kes.h"
-#include "engine/Mask.h"
-#include "engine/Scene.h"
-#include "engine/graphics/Graphiclist.h"
-#include "platform/geom/Rectangle.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Graphic.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Mask.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/graphics/Graphiclist.h"
+#include "kestrune/platform/geom/Rectangle.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 
 namespace {
 

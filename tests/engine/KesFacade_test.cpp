@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/Kes.h"
-#include "engine/Screen.h"
-#include "engine/debug/Console.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Screen.h"
+#include "kestrune/engine/debug/Console.h"
 
 using kestrune::Kes;
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Kes.h"
-#include "engine/Tweener.h"
-#include "engine/tweens/TweenOptions.h"
-#include "engine/tweens/misc/MultiVarTween.h"
-#include "engine/utils/Ease.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Tweener.h"
+#include "kestrune/engine/tweens/TweenOptions.h"
+#include "kestrune/engine/tweens/misc/MultiVarTween.h"
+#include "kestrune/engine/utils/Ease.h"
 #include "support/TweenFixtures.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Kes.h"
-#include "engine/debug/Console.h"
-#include "platform/app/Lib.h"
-#include "platform/geom/Point.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/debug/Console.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/geom/Point.h"
 
 namespace kestrune {
 namespace {

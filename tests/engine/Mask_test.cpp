@@ -1,4 +1,4 @@
-#include "engine/Mask.h"
+#include "kestrune/engine/Mask.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineClasses.h"
-#include "engine/Entity.h"
-#include "engine/Kes.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 
 namespace kestrune {
 namespace {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineClasses.h"
-#include "engine/Entity.h"
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/masks/Hitbox.h"
-#include "platform/geom/Point.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/masks/Hitbox.h"
+#include "kestrune/platform/geom/Point.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 #include "support/SceneFixture.h"
 
 namespace {

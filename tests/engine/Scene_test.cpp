@@ -1,4 +1,4 @@
-#include "engine/Scene.h"
+#include "kestrune/engine/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineClasses.h"
-#include "engine/Entity.h"
-#include "engine/Graphic.h"
-#include "engine/Kes.h"
-#include "engine/Screen.h"
-#include "engine/tweens/misc/Alarm.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/Graphic.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Screen.h"
+#include "kestrune/engine/tweens/misc/Alarm.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 
 namespace {
 

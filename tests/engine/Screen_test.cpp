@@ -1,4 +1,4 @@
-#include "engine/Screen.h"
+#include "kestrune/engine/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Kes.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/atlas/Atlas.h"
-#include "platform/app/Lib.h"
-#include "platform/display/Bitmap.h"
-#include "platform/display/Stage.h"
-#include "platform/runtime/GeneralRandom.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/engine/graphics/atlas/Atlas.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/display/Bitmap.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/runtime/GeneralRandom.h"
 
 namespace kestrune {
 namespace {

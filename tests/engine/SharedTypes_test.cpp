@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineClasses.h"
-#include "engine/Entity.h"
-#include "engine/Kes.h"
-#include "engine/RenderMode.h"
-#include "platform/geom/Point.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Record.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/RenderMode.h"
+#include "kestrune/platform/geom/Point.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/runtime/Record.h"
 
 namespace {
 

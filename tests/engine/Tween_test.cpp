@@ -1,4 +1,4 @@
-#include "engine/Tween.h"
+#include "kestrune/engine/Tween.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Kes.h"
-#include "engine/Tweener.h"
-#include "engine/tweens/TweenEvent.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Tweener.h"
+#include "kestrune/engine/tweens/TweenEvent.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/Kes.h"
-#include "engine/graphics/Backdrop.h"
 #include "game/entities/Planet.h"
 #include "game/entities/Player.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/graphics/Backdrop.h"
 #include "support/GameFixture.h"
 
 using entities::Planet;

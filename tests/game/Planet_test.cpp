@@ -5,10 +5,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Kes.h"
-#include "engine/graphics/Image.h"
 #include "game/Global.h"
-#include "physics/Space.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/physics/Space.h"
 #include "support/GameFixture.h"
 
 using entities::Planet;

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/Kes.h"
 #include "game/entities/Player.h"
 #include "game/scenes/GameScene.h"
+#include "kestrune/engine/Kes.h"
 #include "support/GameFixture.h"
 
 namespace {

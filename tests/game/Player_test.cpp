@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/utils/Key.h"
 #include "game/entities/Planet.h"
 #include "game/scenes/GameScene.h"
-#include "physics/Geom.h"
+#include "kestrune/engine/utils/Key.h"
+#include "kestrune/physics/Geom.h"
 #include "support/GameFixture.h"
 
 using entities::Planet;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/ApplicationMain.h"
-#include "app/AssetSetup.h"
-#include "app/Preloader.h"
-#include "platform/app/Lib.h"
-#include "platform/events/Event.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/sdl/Application.h"
+#include "kestrune/app/ApplicationMain.h"
+#include "kestrune/app/AssetSetup.h"
+#include "kestrune/app/Preloader.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/events/Event.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/sdl/Application.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/Application.h"
+#include "kestrune/platform/sdl/Application.h"
 
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
@@ -14,16 +14,16 @@
 #include <thread>
 #include <vector>
 
-#include "platform/app/Lib.h"
-#include "platform/app/Timer.h"
-#include "platform/display/Bitmap.h"
-#include "platform/display/OpenGLView.h"
-#include "platform/display/Stage.h"
-#include "platform/events/JoystickEvent.h"
-#include "platform/events/KeyboardEvent.h"
-#include "platform/events/MouseEvent.h"
-#include "platform/events/TouchEvent.h"
-#include "platform/gl/GLCheck.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/app/Timer.h"
+#include "kestrune/platform/display/Bitmap.h"
+#include "kestrune/platform/display/OpenGLView.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/events/JoystickEvent.h"
+#include "kestrune/platform/events/KeyboardEvent.h"
+#include "kestrune/platform/events/MouseEvent.h"
+#include "kestrune/platform/events/TouchEvent.h"
+#include "kestrune/platform/gl/GLCheck.h"
 #include "support/GLContext.h"
 
 using platform::Application;

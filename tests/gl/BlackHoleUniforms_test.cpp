@@ -14,9 +14,9 @@
 
 #include "game/PostProcess.h"
 #include "game/scenes/GameScene.h"
-#include "platform/app/AssetLibrary.h"
-#include "platform/app/Assets.h"
-#include "platform/gl/GLRenderer.h"
+#include "kestrune/platform/app/AssetLibrary.h"
+#include "kestrune/platform/app/Assets.h"
+#include "kestrune/platform/gl/GLRenderer.h"
 #include "support/GLContext.h"
 #include "support/GameFixture.h"
 

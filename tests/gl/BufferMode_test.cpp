@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/Engine.h"
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/Screen.h"
-#include "platform/gl/GLCheck.h"
-#include "platform/gl/GLRenderer.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/Screen.h"
+#include "kestrune/platform/gl/GLCheck.h"
+#include "kestrune/platform/gl/GLRenderer.h"
 #include "support/GLContext.h"
 #include "support/HeadlessStage.h"
 

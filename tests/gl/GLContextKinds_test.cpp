@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/Bitmap.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/Stage.h"
-#include "platform/display/Tilesheet.h"
-#include "platform/gl/GLCheck.h"
-#include "platform/gl/GLRenderer.h"
+#include "kestrune/platform/display/Bitmap.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/display/Tilesheet.h"
+#include "kestrune/platform/gl/GLCheck.h"
+#include "kestrune/platform/gl/GLRenderer.h"
 #include "support/GLContext.h"
 
 using platform::sdl::GLKind;

@@ -5,14 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display/BitmapData.h"
-#include "platform/display/Stage.h"
-#include "platform/display/TextField.h"
-#include "platform/display/TextFormat.h"
-#include "platform/gl/GLCheck.h"
-#include "platform/gl/GLRenderer.h"
-#include "platform/text/FontRegistry.h"
-#include "platform/text/GlyphCache.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/display/TextField.h"
+#include "kestrune/platform/display/TextFormat.h"
+#include "kestrune/platform/gl/GLCheck.h"
+#include "kestrune/platform/gl/GLRenderer.h"
+#include "kestrune/platform/text/FontRegistry.h"
+#include "kestrune/platform/text/GlyphCache.h"
 #include "support/GLContext.h"
 #include "support/SystemFonts.h"
 

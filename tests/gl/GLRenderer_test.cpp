@@ -1,4 +1,4 @@
-#include "platform/gl/GLRenderer.h"
+#include "kestrune/platform/gl/GLRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display/Bitmap.h"
-#include "platform/display/OpenGLView.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/Stage.h"
-#include "platform/gl/GLCheck.h"
+#include "kestrune/platform/display/Bitmap.h"
+#include "kestrune/platform/display/OpenGLView.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/gl/GLCheck.h"
 #include "support/GLContext.h"
 
 using platform::Bitmap;

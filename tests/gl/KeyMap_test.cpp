@@ -1,4 +1,4 @@
-#include "platform/sdl/KeyMap.h"
+#include "kestrune/platform/sdl/KeyMap.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

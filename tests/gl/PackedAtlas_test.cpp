@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/atlas/TextureAtlas.h"
-#include "platform/display/BitmapData.h"
-#include "platform/gl/GLCheck.h"
-#include "platform/gl/GLRenderer.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/engine/graphics/atlas/TextureAtlas.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/gl/GLCheck.h"
+#include "kestrune/platform/gl/GLRenderer.h"
 #include "support/AtlasTexts.h"
 #include "support/GLContext.h"
 #include "support/HeadlessStage.h"

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/Kes.h"
-#include "engine/debug/Console.h"
 #include "game/Main.h"
 #include "game/scenes/GameScene.h"
-#include "platform/app/Assets.h"
-#include "platform/display/Bitmap.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/Stage.h"
-#include "platform/gl/GLRenderer.h"
-#include "platform/runtime/DecodeError.h"
-#include "platform/runtime/Trace.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/debug/Console.h"
+#include "kestrune/platform/app/Assets.h"
+#include "kestrune/platform/display/Bitmap.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/gl/GLRenderer.h"
+#include "kestrune/platform/runtime/DecodeError.h"
+#include "kestrune/platform/runtime/Trace.h"
 #include "support/GLContext.h"
 
 using kestrune::Kes;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Kes.h"
-#include "engine/debug/Console.h"
-#include "platform/runtime/Trace.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/debug/Console.h"
+#include "kestrune/platform/runtime/Trace.h"
 #include "support/GLContext.h"
 
 namespace {

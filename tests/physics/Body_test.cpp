@@ -1,4 +1,4 @@
-#include "physics/Body.h"
+#include "kestrune/physics/Body.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <numbers>
 #include <vector>
 
-#include "physics/Space.h"
-#include "physics/Units.h"
+#include "kestrune/physics/Space.h"
+#include "kestrune/physics/Units.h"
 #include "support/PhysicsFixtures.h"
 
 namespace physics {

@@ -1,4 +1,4 @@
-#include "physics/Geom.h"
+#include "kestrune/physics/Geom.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <numbers>
 #include <vector>
 
-#include "physics/Body.h"
-#include "physics/Circle.h"
-#include "physics/Space.h"
+#include "kestrune/physics/Body.h"
+#include "kestrune/physics/Circle.h"
+#include "kestrune/physics/Space.h"
 #include "support/PhysicsFixtures.h"
 
 namespace physics {

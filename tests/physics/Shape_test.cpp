@@ -1,4 +1,4 @@
-#include "physics/Shape.h"
+#include "kestrune/physics/Shape.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "physics/Circle.h"
-#include "physics/Geom.h"
-#include "physics/Space.h"
+#include "kestrune/physics/Circle.h"
+#include "kestrune/physics/Geom.h"
+#include "kestrune/physics/Space.h"
 #include "support/PhysicsFixtures.h"
 
 namespace physics {

@@ -1,13 +1,13 @@
-#include "physics/Space.h"
+#include "kestrune/physics/Space.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "physics/Body.h"
-#include "physics/Circle.h"
-#include "physics/Geom.h"
+#include "kestrune/physics/Body.h"
+#include "kestrune/physics/Circle.h"
+#include "kestrune/physics/Geom.h"
 #include "support/PhysicsFixtures.h"
 
 namespace physics {

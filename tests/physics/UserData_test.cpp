@@ -1,9 +1,9 @@
-#include "physics/UserData.h"
+#include "kestrune/physics/UserData.h"
 
 #include <gtest/gtest.h>
 
-#include "physics/Body.h"
-#include "physics/Circle.h"
+#include "kestrune/physics/Body.h"
+#include "kestrune/physics/Circle.h"
 
 namespace physics {
 namespace {

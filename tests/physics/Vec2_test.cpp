@@ -1,11 +1,11 @@
-#include "physics/Vec2.h"
+#include "kestrune/physics/Vec2.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "physics/Body.h"
+#include "kestrune/physics/Body.h"
 
 namespace physics {
 namespace {

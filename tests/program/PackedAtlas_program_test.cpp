@@ -10,7 +10,7 @@
 
 #include "Process.h"
 #include "XClient.h"
-#include "platform/image/PngCodec.h"
+#include "kestrune/platform/image/PngCodec.h"
 
 using namespace std::chrono_literals;
 

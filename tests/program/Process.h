@@ -1,7 +1,7 @@
 #pragma once
-// A program started by a test, in its own folder, with its standard output and error kept in
-// files. A program still running when the object goes is killed. An environment entry without
-// a value removes the variable.
+// A program started by a test, in its own folder (or another one given), with its standard
+// output and error kept in files. A program still running when the object goes is killed. An
+// environment entry without a value removes the variable.
 #include <sys/types.h>
 
 #include <chrono>

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <string>
@@ -48,6 +50,49 @@ TEST(Program, TheGameDrawsFramesAndExitsWithZeroWhenItsWindowIsClosed) {
     ASSERT_TRUE(status.has_value()) << "the game did not end when its window was closed";
     EXPECT_EQ(*status, 0) << game.err();
     EXPECT_EQ(game.err().find("Error"), std::string::npos) << game.err();
+}
+
+// Started by its path from another folder (as from the repository root), the game finds its
+// manifest and files beside the executable; the working directory's own manifest comes first.
+TEST(Program, TheGameStartedFromAnotherFolderFindsItsFilesBesideTheExecutable) {
+    char folder[] = "/tmp/kestrune-cwd-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    {
+        XClient x;
+        Process game({requiredPath("KESTRUNE_GAME")}, folder, {{"KESTRUNE_NO_MESSAGEBOX", "1"}});
+        unsigned long window = 0;
+        ASSERT_TRUE(waitUntil([&] {
+            return !game.running() || (window = x.findWindow("Gravelorn", game.pid())) != 0;
+        })) << "no window appeared";
+        ASSERT_NE(window, 0u) << "the game ended early:\n" << game.err();
+        std::set<uint32_t> colours;
+        EXPECT_TRUE(waitUntil([&] {
+            colours.clear();
+            for (int py = 20; py < 480; py += 40) {
+                for (int px = 20; px < 640; px += 40) {
+                    if (auto c = x.pixel(window, px, py)) colours.insert(*c);
+                }
+            }
+            return colours.size() >= 8;
+        })) << colours.size()
+            << " colours";
+        x.requestClose(window);
+        auto status = game.waitForExit(LONG_WAIT);
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(*status, 0) << game.err();
+        EXPECT_EQ(game.out().find("Could not load asset manifest"), std::string::npos) << game.out();
+    }
+    // A manifest in the working directory is the one read, even when it is broken.
+    std::ofstream(std::string(folder) + "/manifest") << "not a manifest";
+    {
+        Process game({requiredPath("KESTRUNE_GAME")}, folder, {{"KESTRUNE_NO_MESSAGEBOX", "1"}});
+        auto status = game.waitForExit(LONG_WAIT);
+        ASSERT_TRUE(status.has_value()) << "the game ran without its files";
+        EXPECT_EQ(*status, 255);
+        EXPECT_NE(game.out().find("Could not load asset manifest"), std::string::npos) << game.out();
+        EXPECT_NE(game.err().find("asset not found"), std::string::npos) << game.err();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // Without vsync and with every frame late, each frame is shown while the next one runs: the

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/graphics/atlas/TextureAtlas.h"
+#include "kestrune/engine/graphics/atlas/TextureAtlas.h"
 
 namespace testing_support {
 

@@ -7,19 +7,19 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/EngineClasses.h"
-#include "engine/Entity.h"
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/debug/Console.h"
-#include "engine/utils/Input.h"
-#include "platform/app/AssetLibrary.h"
-#include "platform/app/Assets.h"
-#include "platform/events/KeyboardEvent.h"
-#include "platform/events/MouseEvent.h"
-#include "platform/image/Image.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/debug/Console.h"
+#include "kestrune/engine/utils/Input.h"
+#include "kestrune/platform/app/AssetLibrary.h"
+#include "kestrune/platform/app/Assets.h"
+#include "kestrune/platform/events/KeyboardEvent.h"
+#include "kestrune/platform/events/MouseEvent.h"
+#include "kestrune/platform/image/Image.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 #include "support/HeadlessStage.h"
 
 namespace testing_support {

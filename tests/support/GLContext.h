@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/GLSurface.h"
+#include "kestrune/platform/sdl/GLSurface.h"
 
 // The precision statement of a test's fragment shader, which only ES shaders have.
 #define TEST_FLOAT_PRECISION "#ifdef GL_ES\nprecision mediump float;\n#endif\n"

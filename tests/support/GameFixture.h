@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/EngineClasses.h"
-#include "engine/Kes.h"
 #include "game/GameClasses.h"
-#include "physics/Body.h"
-#include "physics/Circle.h"
-#include "platform/app/Lib.h"
-#include "platform/events/KeyboardEvent.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/GeneralRandom.h"
-#include "platform/runtime/Trace.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/physics/Body.h"
+#include "kestrune/physics/Circle.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/events/KeyboardEvent.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/runtime/GeneralRandom.h"
+#include "kestrune/platform/runtime/Trace.h"
 #include "support/HeadlessStage.h"
 
 namespace testing_support {

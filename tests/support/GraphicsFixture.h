@@ -9,14 +9,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/EngineClasses.h"
-#include "engine/Kes.h"
-#include "engine/Screen.h"
-#include "platform/app/Lib.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/Stage.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Screen.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 
 namespace testing_support {
 

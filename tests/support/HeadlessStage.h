@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/Kes.h"
-#include "engine/utils/Input.h"
-#include "platform/app/Lib.h"
-#include "platform/app/Timer.h"
-#include "platform/display/Stage.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/utils/Input.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/app/Timer.h"
+#include "kestrune/platform/display/Stage.h"
 
 namespace testing_support {
 

@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "engine/EngineClasses.h"
-#include "engine/Entity.h"
-#include "engine/Kes.h"
-#include "engine/Mask.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Mask.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 
 class MaskFixture : public ::testing::Test {
 protected:

@@ -10,10 +10,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Scene.h"
-#include "engine/graphics/Image.h"
-#include "platform/display/BitmapData.h"
-#include "platform/image/PngCodec.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/image/PngCodec.h"
 
 namespace testing_support::packed {
 

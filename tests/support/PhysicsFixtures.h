@@ -2,9 +2,9 @@
 // Small builders shared by the physics tests.
 #include <memory>
 
-#include "physics/Body.h"
-#include "physics/Circle.h"
-#include "physics/Material.h"
+#include "kestrune/physics/Body.h"
+#include "kestrune/physics/Circle.h"
+#include "kestrune/physics/Material.h"
 
 namespace physics::testing {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/display/BitmapData.h"
+#include "kestrune/platform/display/BitmapData.h"
 
 namespace fixtures {
 

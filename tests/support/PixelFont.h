@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/text/Font.h"
-#include "platform/text/FontRegistry.h"
+#include "kestrune/platform/text/Font.h"
+#include "kestrune/platform/text/FontRegistry.h"
 
 namespace testing_support {
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/AssetLibrary.h"
-#include "platform/app/Assets.h"
-#include "platform/text/Font.h"
-#include "platform/text/FontRegistry.h"
-#include "platform/text/GlyphCache.h"
+#include "kestrune/platform/app/AssetLibrary.h"
+#include "kestrune/platform/app/Assets.h"
+#include "kestrune/platform/text/Font.h"
+#include "kestrune/platform/text/FontRegistry.h"
+#include "kestrune/platform/text/GlyphCache.h"
 #include "support/GraphicsFixture.h"
 
 namespace testing_support {

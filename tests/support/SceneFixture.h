@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/EngineClasses.h"
-#include "engine/Entity.h"
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 
 namespace testing_support {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/Font.h"
-#include "platform/text/FontRegistry.h"
+#include "kestrune/platform/text/Font.h"
+#include "kestrune/platform/text/FontRegistry.h"
 
 namespace systemfonts {
 

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "engine/EngineClasses.h"
-#include "engine/Kes.h"
-#include "engine/utils/Input.h"
-#include "platform/events/TouchEvent.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/ui/Multitouch.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/utils/Input.h"
+#include "kestrune/platform/events/TouchEvent.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/ui/Multitouch.h"
 #include "support/HeadlessStage.h"
 
 namespace testing_support {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Tweener.h"
-#include "platform/runtime/Float.h"
-#include "platform/runtime/Object.h"
+#include "kestrune/engine/Tweener.h"
+#include "kestrune/platform/runtime/Float.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace tweentest {
 

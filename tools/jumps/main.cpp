@@ -18,22 +18,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/EngineClasses.h"
-#include "engine/Kes.h"
 #include "game/GameClasses.h"
 #include "game/entities/Planet.h"
 #include "game/entities/Player.h"
 #include "game/scenes/GameScene.h"
-#include "physics/Body.h"
-#include "physics/Circle.h"
-#include "physics/Geom.h"
-#include "platform/app/Lib.h"
-#include "platform/display/Stage.h"
-#include "platform/events/KeyboardEvent.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/GeneralRandom.h"
-#include "platform/runtime/Trace.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/physics/Body.h"
+#include "kestrune/physics/Circle.h"
+#include "kestrune/physics/Geom.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/events/KeyboardEvent.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/runtime/GeneralRandom.h"
+#include "kestrune/platform/runtime/Trace.h"
 
 using kestrune::Kes;
 using physics::Vec2;

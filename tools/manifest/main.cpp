@@ -3,7 +3,7 @@
 #include <fstream>
 #include <vector>
 
-#include "app/ManifestWriter.h"
+#include "kestrune/app/ManifestWriter.h"
 
 int main(int argc, char** argv) {
     if (argc < 2 || (argc - 2) % 3 != 0) {

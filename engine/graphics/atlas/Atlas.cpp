@@ -1,6 +1,6 @@
-#include "engine/graphics/atlas/Atlas.h"
+#include "kestrune/engine/graphics/atlas/Atlas.h"
 
-#include "engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
 
 namespace kestrune::graphics::atlas {
 

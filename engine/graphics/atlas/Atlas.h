@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "engine/graphics/atlas/AtlasData.h"
-#include "platform/geom/Rectangle.h"
-#include "platform/runtime/Object.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
+#include "kestrune/platform/geom/Rectangle.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace kestrune::graphics::atlas {
 

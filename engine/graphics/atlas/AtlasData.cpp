@@ -1,14 +1,14 @@
-#include "engine/graphics/atlas/AtlasData.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
 
 #include <cmath>
 #include <numbers>
 #include <span>
 #include <stdexcept>
 
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/graphics/atlas/Atlas.h"
-#include "engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/graphics/atlas/Atlas.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
 
 namespace kestrune::graphics::atlas {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/BitmapData.h"
-#include "platform/display/Graphics.h"
-#include "platform/display/Tilesheet.h"
-#include "platform/geom/Point.h"
-#include "platform/geom/Rectangle.h"
-#include "platform/runtime/Object.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/Graphics.h"
+#include "kestrune/platform/display/Tilesheet.h"
+#include "kestrune/platform/geom/Point.h"
+#include "kestrune/platform/geom/Rectangle.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace kestrune {
 class Scene;

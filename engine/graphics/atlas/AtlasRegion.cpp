@@ -1,12 +1,12 @@
-#include "engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "engine/graphics/atlas/Atlas.h"
-#include "engine/graphics/atlas/AtlasData.h"
-#include "platform/runtime/Float.h"
+#include "kestrune/engine/graphics/atlas/Atlas.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
+#include "kestrune/platform/runtime/Float.h"
 
 namespace kestrune::graphics::atlas {
 

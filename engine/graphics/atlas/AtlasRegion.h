@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/geom/Point.h"
-#include "platform/geom/Rectangle.h"
-#include "platform/runtime/Object.h"
+#include "kestrune/platform/geom/Point.h"
+#include "kestrune/platform/geom/Rectangle.h"
+#include "kestrune/platform/runtime/Object.h"
 
 namespace kestrune::graphics::atlas {
 

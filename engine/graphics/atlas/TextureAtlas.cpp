@@ -1,12 +1,12 @@
-#include "engine/graphics/atlas/TextureAtlas.h"
+#include "kestrune/engine/graphics/atlas/TextureAtlas.h"
 
 #include <cstdlib>
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <utility>
 
-#include "engine/graphics/atlas/AtlasRegion.h"
-#include "platform/app/Assets.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/platform/app/Assets.h"
 
 namespace kestrune::graphics::atlas {
 

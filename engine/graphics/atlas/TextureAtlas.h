@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/graphics/atlas/Atlas.h"
-#include "platform/geom/Point.h"
-#include "platform/geom/Rectangle.h"
+#include "kestrune/engine/graphics/atlas/Atlas.h"
+#include "kestrune/platform/geom/Point.h"
+#include "kestrune/platform/geom/Rectangle.h"
 
 namespace kestrune::graphics::atlas {
 

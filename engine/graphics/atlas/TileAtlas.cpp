@@ -1,9 +1,9 @@
-#include "engine/graphics/atlas/TileAtlas.h"
+#include "kestrune/engine/graphics/atlas/TileAtlas.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
 
 namespace kestrune::graphics::atlas {
 

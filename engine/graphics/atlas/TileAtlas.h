@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/graphics/atlas/Atlas.h"
+#include "kestrune/engine/graphics/atlas/Atlas.h"
 
 namespace kestrune::graphics::atlas {
 

@@ -1,4 +1,4 @@
-#include "engine/tweens/misc/Alarm.h"
+#include "kestrune/engine/tweens/misc/Alarm.h"
 
 namespace kestrune::tweens::misc {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A tween that only measures time and runs its completion callback when the time is up.
-#include "engine/Tween.h"
+#include "kestrune/engine/Tween.h"
 
 namespace kestrune::tweens::misc {
 

@@ -1,4 +1,4 @@
-#include "engine/tweens/misc/MultiVarTween.h"
+#include "kestrune/engine/tweens/misc/MultiVarTween.h"
 
 #include <cmath>
 #include <limits>

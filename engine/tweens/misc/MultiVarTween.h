@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Tween.h"
-#include "platform/runtime/Record.h"
+#include "kestrune/engine/Tween.h"
+#include "kestrune/platform/runtime/Record.h"
 
 namespace kestrune::tweens::misc {
 

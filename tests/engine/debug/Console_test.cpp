@@ -1,14 +1,14 @@
-#include "engine/debug/Console.h"
+#include "kestrune/engine/debug/Console.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/Kes.h"
-#include "engine/debug/LayerList.h"
-#include "engine/utils/Key.h"
-#include "platform/runtime/Trace.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/debug/LayerList.h"
+#include "kestrune/engine/utils/Key.h"
+#include "kestrune/platform/runtime/Trace.h"
 #include "support/ConsoleFixture.h"
 
 using kestrune::Kes;

@@ -1,12 +1,12 @@
-#include "engine/debug/LayerList.h"
+#include "kestrune/engine/debug/LayerList.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "engine/Kes.h"
-#include "engine/debug/Console.h"
-#include "platform/events/MouseEvent.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/debug/Console.h"
+#include "kestrune/platform/events/MouseEvent.h"
 #include "support/ConsoleFixture.h"
 
 using kestrune::Kes;

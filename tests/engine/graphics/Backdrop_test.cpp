@@ -1,4 +1,4 @@
-#include "engine/graphics/Backdrop.h"
+#include "kestrune/engine/graphics/Backdrop.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <set>
 #include <stdexcept>
 
-#include "engine/graphics/Canvas.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/atlas/Atlas.h"
-#include "engine/graphics/atlas/AtlasData.h"
-#include "engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/engine/graphics/Canvas.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/engine/graphics/atlas/Atlas.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
 #include "support/GraphicsFixture.h"
 
 namespace kestrune::graphics {

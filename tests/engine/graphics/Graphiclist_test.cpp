@@ -1,4 +1,4 @@
-#include "engine/graphics/Graphiclist.h"
+#include "kestrune/engine/graphics/Graphiclist.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Graphic.h"
+#include "kestrune/engine/Graphic.h"
 
 namespace kestrune::graphics {
 namespace {

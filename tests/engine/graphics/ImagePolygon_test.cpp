@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/graphics/Image.h"
-#include "engine/masks/Polygon.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/engine/masks/Polygon.h"
 #include "support/GraphicsFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/graphics/Image.h"
+#include "kestrune/engine/graphics/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Entity.h"
-#include "engine/graphics/ImageType.h"
-#include "engine/graphics/TileType.h"
-#include "engine/graphics/atlas/Atlas.h"
-#include "engine/graphics/atlas/AtlasData.h"
-#include "engine/graphics/atlas/AtlasRegion.h"
-#include "engine/graphics/atlas/TileAtlas.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/graphics/ImageType.h"
+#include "kestrune/engine/graphics/TileType.h"
+#include "kestrune/engine/graphics/atlas/Atlas.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/engine/graphics/atlas/TileAtlas.h"
 #include "support/GraphicsFixture.h"
 
 namespace kestrune::graphics {

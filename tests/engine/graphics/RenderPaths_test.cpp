@@ -8,13 +8,13 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/graphics/Backdrop.h"
-#include "engine/graphics/Graphiclist.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/atlas/Atlas.h"
-#include "engine/graphics/atlas/AtlasData.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/graphics/Backdrop.h"
+#include "kestrune/engine/graphics/Graphiclist.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/engine/graphics/atlas/Atlas.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
 #include "support/GraphicsFixture.h"
 
 namespace kestrune::graphics {

@@ -1,4 +1,4 @@
-#include "engine/graphics/Text.h"
+#include "kestrune/engine/graphics/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/atlas/AtlasData.h"
-#include "engine/graphics/atlas/AtlasRegion.h"
-#include "platform/display/TextField.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/platform/display/TextField.h"
 #include "support/GraphicsFixture.h"
 #include "support/PixelFontAssets.h"
 
@@ -315,6 +315,29 @@ TEST_F(TextTest, StyleRecordsAndFontsAreChecked) {
     TextOptions missing;
     missing.font = "font/missing.ttf";
     EXPECT_THROW(Text("x", 0, 0, 0, 0, &missing), std::runtime_error);
+
+    // A named font keeps the plain message; the empty default font of a start-up that skipped
+    // the static initialisers says so.
+    struct Case {
+        std::string font;
+        std::string message;
+    };
+    const std::string skipped =
+        "Font asset not found: \"\" (no font given and Kes.defaultFont is empty: the static initialisers "
+        "have "
+        "not run; call platform::ClassRegistry::instance().runStaticInitialisers() once every class is "
+        "registered, or start the game with kestrune::run)";
+    for (const Case& c :
+         {Case{"font/missing.ttf", "Font asset not found: \"font/missing.ttf\""}, Case{"", skipped}}) {
+        TextOptions o2;
+        o2.font = c.font;
+        try {
+            Text("x", 0, 0, 0, 0, &o2);
+            ADD_FAILURE() << "no error for \"" << c.font << "\"";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
 }
 
 TEST_F(TextTest, BadInputLaysOutWithoutFailing) {

@@ -1,11 +1,11 @@
-#include "engine/masks/Circle.h"
+#include "kestrune/engine/masks/Circle.h"
 
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/masks/Grid.h"
-#include "engine/masks/Hitbox.h"
-#include "engine/masks/SlopedGrid.h"
+#include "kestrune/engine/masks/Grid.h"
+#include "kestrune/engine/masks/Hitbox.h"
+#include "kestrune/engine/masks/SlopedGrid.h"
 #include "support/MaskFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/masks/Hitbox.h"
+#include "kestrune/engine/masks/Hitbox.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <memory>
 #include <variant>
 
-#include "engine/EngineClasses.h"
-#include "engine/Entity.h"
-#include "engine/Kes.h"
-#include "engine/math/Projection.h"
-#include "platform/display/Graphics.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/math/Projection.h"
+#include "kestrune/platform/display/Graphics.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 
 namespace {
 

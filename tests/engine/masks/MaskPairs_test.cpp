@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/masks/Circle.h"
-#include "engine/masks/Grid.h"
-#include "engine/masks/Hitbox.h"
-#include "engine/masks/Masklist.h"
-#include "engine/masks/Pixelmask.h"
-#include "engine/masks/Polygon.h"
-#include "engine/masks/SlopedGrid.h"
-#include "platform/display/BitmapData.h"
+#include "kestrune/engine/masks/Circle.h"
+#include "kestrune/engine/masks/Grid.h"
+#include "kestrune/engine/masks/Hitbox.h"
+#include "kestrune/engine/masks/Masklist.h"
+#include "kestrune/engine/masks/Pixelmask.h"
+#include "kestrune/engine/masks/Polygon.h"
+#include "kestrune/engine/masks/SlopedGrid.h"
+#include "kestrune/platform/display/BitmapData.h"
 #include "support/MaskFixture.h"
 
 namespace {

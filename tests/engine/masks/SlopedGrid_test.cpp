@@ -1,9 +1,9 @@
-#include "engine/masks/SlopedGrid.h"
+#include "kestrune/engine/masks/SlopedGrid.h"
 
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/masks/Hitbox.h"
+#include "kestrune/engine/masks/Hitbox.h"
 #include "support/MaskFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/math/Vector.h"
+#include "kestrune/engine/math/Vector.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <numbers>
 #include <random>
 
-#include "engine/math/Projection.h"
+#include "kestrune/engine/math/Projection.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/utils/Draw.h"
+#include "kestrune/engine/utils/Draw.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <variant>
 #include <vector>
 
-#include "engine/Entity.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/ImageType.h"
-#include "engine/graphics/Text.h"
-#include "engine/graphics/atlas/AtlasData.h"
-#include "platform/display/Bitmap.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/engine/graphics/ImageType.h"
+#include "kestrune/engine/graphics/Text.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
+#include "kestrune/platform/display/Bitmap.h"
 #include "support/GraphicsFixture.h"
 #include "support/PixelFontAssets.h"
 

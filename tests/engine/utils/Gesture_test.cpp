@@ -1,4 +1,4 @@
-#include "engine/utils/Gesture.h"
+#include "kestrune/engine/utils/Gesture.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/EngineClasses.h"
-#include "engine/Kes.h"
-#include "engine/utils/Input.h"
-#include "platform/events/TouchEvent.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/ui/Multitouch.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/utils/Input.h"
+#include "kestrune/platform/events/TouchEvent.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/ui/Multitouch.h"
 #include "support/TouchFixture.h"
 
 namespace {

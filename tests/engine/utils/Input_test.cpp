@@ -1,17 +1,17 @@
-#include "engine/utils/Input.h"
+#include "kestrune/engine/utils/Input.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/EngineClasses.h"
-#include "engine/Kes.h"
-#include "engine/Screen.h"
-#include "engine/utils/Key.h"
-#include "platform/display/Stage.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/ui/Multitouch.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Screen.h"
+#include "kestrune/engine/utils/Key.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/ui/Multitouch.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "engine/utils/Joystick.h"
+#include "kestrune/engine/utils/Joystick.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/EngineClasses.h"
-#include "engine/Kes.h"
-#include "engine/utils/Input.h"
-#include "platform/events/JoystickEvent.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/utils/Input.h"
+#include "kestrune/platform/events/JoystickEvent.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 #include "support/HeadlessStage.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "engine/utils/Key.h"
+#include "kestrune/engine/utils/Key.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/utils/OUYA_GAMEPAD.h"
-#include "engine/utils/PS3_GAMEPAD.h"
-#include "engine/utils/XBOX_GAMEPAD.h"
+#include "kestrune/engine/utils/OUYA_GAMEPAD.h"
+#include "kestrune/engine/utils/PS3_GAMEPAD.h"
+#include "kestrune/engine/utils/XBOX_GAMEPAD.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/utils/Touch.h"
+#include "kestrune/engine/utils/Touch.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/EngineClasses.h"
-#include "engine/Kes.h"
-#include "engine/utils/Input.h"
-#include "platform/events/TouchEvent.h"
-#include "platform/geom/Point.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/ui/Multitouch.h"
+#include "kestrune/engine/EngineClasses.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/utils/Input.h"
+#include "kestrune/platform/events/TouchEvent.h"
+#include "kestrune/platform/geom/Point.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/ui/Multitouch.h"
 #include "support/TouchFixture.h"
 
 namespace {

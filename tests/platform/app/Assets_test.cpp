@@ -1,11 +1,11 @@
-#include "platform/app/Assets.h"
+#include "kestrune/platform/app/Assets.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "platform/image/PngCodec.h"
-#include "platform/text/FontRegistry.h"
+#include "kestrune/platform/image/PngCodec.h"
+#include "kestrune/platform/text/FontRegistry.h"
 #include "support/PngFiles.h"
 #include "support/TinyFont.h"
 

@@ -1,4 +1,4 @@
-#include "platform/audio/AudioBuffer.h"
+#include "kestrune/platform/audio/AudioBuffer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/display/BitmapData.h"
+#include "kestrune/platform/display/BitmapData.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/display/Bitmap.h"
-#include "platform/display/Sprite.h"
-#include "platform/geom/ColorTransform.h"
-#include "platform/geom/Matrix.h"
+#include "kestrune/platform/display/Bitmap.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/geom/ColorTransform.h"
+#include "kestrune/platform/geom/Matrix.h"
 #include "support/PixelFixtures.h"
 
 using fixtures::near;

@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "platform/display/BitmapData.h"
-#include "platform/geom/ColorTransform.h"
-#include "platform/geom/Matrix.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/geom/ColorTransform.h"
+#include "kestrune/platform/geom/Matrix.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/Lib.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/Stage.h"
-#include "platform/events/EventDispatcher.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/events/EventDispatcher.h"
 
 using platform::Event;
 using platform::EventDispatcher;

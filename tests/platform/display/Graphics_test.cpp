@@ -1,4 +1,4 @@
-#include "platform/display/Graphics.h"
+#include "kestrune/platform/display/Graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <memory>
 #include <numbers>
 
-#include "platform/display/BitmapData.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/Tilesheet.h"
-#include "platform/pixels/VectorRaster.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/display/Tilesheet.h"
+#include "kestrune/platform/pixels/VectorRaster.h"
 #include "support/PixelFixtures.h"
 
 using fixtures::near;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/Bitmap.h"
-#include "platform/display/BitmapData.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/Stage.h"
-#include "platform/display/TextField.h"
-#include "platform/events/MouseEvent.h"
+#include "kestrune/platform/display/Bitmap.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/display/TextField.h"
+#include "kestrune/platform/events/MouseEvent.h"
 
 using platform::Bitmap;
 using platform::BitmapData;

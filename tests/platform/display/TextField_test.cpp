@@ -1,4 +1,4 @@
-#include "platform/display/TextField.h"
+#include "kestrune/platform/display/TextField.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/BitmapData.h"
-#include "platform/display/Sprite.h"
-#include "platform/display/TextFormat.h"
-#include "platform/runtime/ByteArray.h"
-#include "platform/text/FontRegistry.h"
-#include "platform/text/GlyphCache.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/Sprite.h"
+#include "kestrune/platform/display/TextFormat.h"
+#include "kestrune/platform/runtime/ByteArray.h"
+#include "kestrune/platform/text/FontRegistry.h"
+#include "kestrune/platform/text/GlyphCache.h"
 #include "support/PixelFont.h"
 #include "support/TinyFont.h"
 

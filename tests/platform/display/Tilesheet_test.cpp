@@ -1,4 +1,4 @@
-#include "platform/display/Tilesheet.h"
+#include "kestrune/platform/display/Tilesheet.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/display/BitmapData.h"
-#include "platform/display/Graphics.h"
-#include "platform/display/Sprite.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/Graphics.h"
+#include "kestrune/platform/display/Sprite.h"
 #include "support/PixelFixtures.h"
 
 using fixtures::near;

@@ -1,4 +1,4 @@
-#include "platform/image/PngCodec.h"
+#include "kestrune/platform/image/PngCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The operating system's answers behind platform/os/System.h, on the system the tests run on.
-#include "platform/os/System.h"
+#include "kestrune/platform/os/System.h"
 
 #include <gtest/gtest.h>
 #include <utime.h>

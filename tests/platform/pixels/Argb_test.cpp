@@ -1,4 +1,4 @@
-#include "platform/pixels/Argb.h"
+#include "kestrune/platform/pixels/Argb.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The row kernels against the per-pixel rules they stand for: every pair of source and
 // destination alpha, colours at the extremes and between, rows that end inside a block.
-#include "platform/pixels/BlitRows.h"
+#include "kestrune/platform/pixels/BlitRows.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/display/BitmapData.h"
-#include "platform/pixels/Argb.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/pixels/Argb.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Reading whole files: a file over the limit is refused without reading it, and files that
 // report no size (those of /proc) are still read to their end or up to the limit.
-#include "platform/runtime/ByteArray.h"
+#include "kestrune/platform/runtime/ByteArray.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/runtime/DecodeError.h"
+#include "kestrune/platform/runtime/DecodeError.h"
 
 namespace {
 

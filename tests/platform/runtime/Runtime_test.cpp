@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Float.h"
-#include "platform/runtime/GeneralRandom.h"
-#include "platform/runtime/Trace.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/runtime/Float.h"
+#include "kestrune/platform/runtime/GeneralRandom.h"
+#include "kestrune/platform/runtime/Trace.h"
 
 // Classes of a named namespace and of an anonymous one: the run time may name and order the
 // two kinds differently, and the registry must find both.

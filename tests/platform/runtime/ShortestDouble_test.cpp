@@ -1,4 +1,4 @@
-#include "platform/runtime/ShortestDouble.h"
+#include "kestrune/platform/runtime/ShortestDouble.h"
 
 #include <gtest/gtest.h>
 

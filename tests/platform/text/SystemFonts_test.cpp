@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/BitmapData.h"
-#include "platform/display/TextField.h"
-#include "platform/display/TextFormat.h"
-#include "platform/runtime/Trace.h"
-#include "platform/text/FontRegistry.h"
-#include "platform/text/GlyphCache.h"
-#include "platform/text/PairKerning.h"
+#include "kestrune/platform/display/BitmapData.h"
+#include "kestrune/platform/display/TextField.h"
+#include "kestrune/platform/display/TextFormat.h"
+#include "kestrune/platform/runtime/Trace.h"
+#include "kestrune/platform/text/FontRegistry.h"
+#include "kestrune/platform/text/GlyphCache.h"
+#include "kestrune/platform/text/PairKerning.h"
 #include "support/PixelFont.h"
 
 using platform::FontRegistry;

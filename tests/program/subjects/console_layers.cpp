@@ -5,17 +5,17 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Entity.h"
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/debug/Console.h"
-#include "engine/graphics/Image.h"
 #include "game/GameClasses.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Float.h"
-#include "platform/runtime/Trace.h"
-#include "platform/sdl/Application.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/debug/Console.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/runtime/Float.h"
+#include "kestrune/platform/runtime/Trace.h"
+#include "kestrune/platform/sdl/Application.h"
 
 namespace {
 

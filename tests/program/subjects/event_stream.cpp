@@ -13,8 +13,8 @@
 #include <random>
 #include <string>
 
-#include "platform/app/Timer.h"
-#include "platform/runtime/Trace.h"
+#include "kestrune/platform/app/Timer.h"
+#include "kestrune/platform/runtime/Trace.h"
 
 // The game's own class registration, under another name: the start-up calls the one below.
 #define registerGameClasses registerTheGamesClasses

@@ -7,12 +7,12 @@
 #include <memory>
 #include <thread>
 
-#include "engine/Engine.h"
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/Screen.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Trace.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/Screen.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/runtime/Trace.h"
 
 namespace {
 class FlatOutMain : public kestrune::Engine {

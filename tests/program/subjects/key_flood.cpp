@@ -9,17 +9,17 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Kes.h"
-#include "engine/Scene.h"
 #include "game/GameClasses.h"
-#include "platform/app/Lib.h"
-#include "platform/display/Stage.h"
-#include "platform/events/KeyboardEvent.h"
-#include "platform/events/MouseEvent.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Trace.h"
-#include "platform/sdl/Application.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/events/KeyboardEvent.h"
+#include "kestrune/platform/events/MouseEvent.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/runtime/Trace.h"
+#include "kestrune/platform/sdl/Application.h"
 
 namespace {
 constexpr std::array<uint32_t, 8> kCycle = {'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K'};

@@ -9,16 +9,16 @@
 #include <sstream>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/Screen.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/atlas/AtlasData.h"
-#include "engine/graphics/atlas/TextureAtlas.h"
-#include "platform/image/Image.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Trace.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/Screen.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
+#include "kestrune/engine/graphics/atlas/TextureAtlas.h"
+#include "kestrune/platform/image/Image.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/runtime/Trace.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 // the game, whose run-time files it uses.
 #include <memory>
 
-#include "engine/Engine.h"
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/Screen.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/Text.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Trace.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/Screen.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/engine/graphics/Text.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/runtime/Trace.h"
 
 namespace {
 class StillMain : public kestrune::Engine {

@@ -2,9 +2,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/Engine.h"
 #include "game/GameClasses.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
 
 namespace {
 class ThrowingMain : public kestrune::Engine {

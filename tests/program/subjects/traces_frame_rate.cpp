@@ -1,15 +1,15 @@
 // An engine with an empty scene that traces Kes.frameRate after 30 rendered frames and quits.
 #include <memory>
 
-#include "engine/Engine.h"
-#include "engine/Kes.h"
-#include "engine/Scene.h"
 #include "game/GameClasses.h"
-#include "platform/app/Lib.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Float.h"
-#include "platform/runtime/Trace.h"
-#include "platform/sdl/Application.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/runtime/Float.h"
+#include "kestrune/platform/runtime/Trace.h"
+#include "kestrune/platform/sdl/Application.h"
 
 namespace {
 class FrameRateMain : public kestrune::Engine {

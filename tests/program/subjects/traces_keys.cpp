@@ -4,15 +4,15 @@
 #include <set>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/utils/Input.h"
 #include "game/GameClasses.h"
-#include "platform/app/Lib.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Trace.h"
-#include "platform/sdl/Application.h"
+#include "kestrune/engine/Engine.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/utils/Input.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/runtime/ClassRegistry.h"
+#include "kestrune/platform/runtime/Trace.h"
+#include "kestrune/platform/sdl/Application.h"
 
 namespace {
 class KeyScene : public kestrune::Scene {

@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/Kes.h"
 #include "game/entities/Player.h"
 #include "game/scenes/GameScene.h"
-#include "platform/app/Lib.h"
-#include "platform/display/OpenGLView.h"
-#include "platform/display/Stage.h"
-#include "platform/runtime/Args.h"
-#include "platform/runtime/Float.h"
-#include "platform/runtime/GeneralRandom.h"
-#include "platform/runtime/Trace.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/platform/app/Lib.h"
+#include "kestrune/platform/display/OpenGLView.h"
+#include "kestrune/platform/display/Stage.h"
+#include "kestrune/platform/runtime/Args.h"
+#include "kestrune/platform/runtime/Float.h"
+#include "kestrune/platform/runtime/GeneralRandom.h"
+#include "kestrune/platform/runtime/Trace.h"
 
 // The game's own class registration, under another name: the start-up calls the one below.
 #define registerGameClasses registerTheGamesClasses

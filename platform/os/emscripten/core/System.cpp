@@ -1,4 +1,4 @@
-#include "platform/os/System.h"
+#include "kestrune/platform/os/System.h"
 
 #include <malloc.h>
 #include <sys/stat.h>

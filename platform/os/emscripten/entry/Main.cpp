@@ -1,3 +1,3 @@
-#include "platform/os/Entry.h"
+#include "kestrune/platform/os/Entry.h"
 
 int main(int argc, char** argv) { return programMain(argc, argv); }

@@ -1,6 +1,6 @@
 #include <emscripten.h>
 
-#include "platform/os/Native.h"
+#include "kestrune/platform/os/Native.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "platform/os/Native.h"
-#include "platform/sdl/Application.h"
+#include "kestrune/platform/os/Native.h"
+#include "kestrune/platform/sdl/Application.h"
 
 namespace platform::os {
 

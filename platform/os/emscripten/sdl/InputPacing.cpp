@@ -1,4 +1,4 @@
-#include "platform/os/InputPacing.h"
+#include "kestrune/platform/os/InputPacing.h"
 
 // Nothing is held back here: the pacing is for the way X11 hands SDL its input
 // (platform/os/linux/sdl/InputPacing.cpp).

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/os/Native.h"
-#include "platform/sdl/Application.h"
+#include "kestrune/platform/os/Native.h"
+#include "kestrune/platform/sdl/Application.h"
 
 namespace platform::os {
 

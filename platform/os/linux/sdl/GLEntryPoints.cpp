@@ -1,4 +1,4 @@
-#include "platform/os/Native.h"
+#include "kestrune/platform/os/Native.h"
 
 namespace platform::os {
 

@@ -1,4 +1,4 @@
-#include "platform/os/InputPacing.h"
+#include "kestrune/platform/os/InputPacing.h"
 
 #include <bitset>
 #include <cstddef>

@@ -4,6 +4,6 @@
 
 #include <cstdlib>
 
-#include "platform/os/Entry.h"
+#include "kestrune/platform/os/Entry.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return programMain(__argc, __argv); }

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/os/Native.h"
+#include "kestrune/platform/os/Native.h"
 
 namespace platform::os {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/os/Native.h"
+#include "kestrune/platform/os/Native.h"
 
 namespace platform::os {
 
@@ -17,7 +17,7 @@ namespace {
 
 struct EntryPoints {
 #define KES_GL_FUNCTION(ret, name, params, args) ret(GL_APIENTRY* name) params = nullptr;
-#include "platform/os/windows/sdl/GLES2Functions.h"
+#include "kestrune/platform/os/windows/sdl/GLES2Functions.h"
 #undef KES_GL_FUNCTION
     // Desktop GL's double-precision counterparts of two ES functions.
     void(GL_APIENTRY* clearDepth)(double) = nullptr;
@@ -62,7 +62,7 @@ void loadGLEntryPoints(GLLookup lookup) {
     EntryPoints loaded;
 #define KES_GL_FUNCTION(ret, name, params, args) \
     loaded.name = reinterpret_cast<ret(GL_APIENTRY*) params>(usable(lookup(#name)));
-#include "platform/os/windows/sdl/GLES2Functions.h"
+#include "kestrune/platform/os/windows/sdl/GLES2Functions.h"
 #undef KES_GL_FUNCTION
     loaded.clearDepth = reinterpret_cast<void(GL_APIENTRY*)(double)>(usable(lookup("glClearDepth")));
     loaded.depthRange = reinterpret_cast<void(GL_APIENTRY*)(double, double)>(usable(lookup("glDepthRange")));
@@ -75,7 +75,7 @@ void loadGLEntryPoints(GLLookup lookup) {
     std::string missing;
 #define KES_GL_FUNCTION(ret, name, params, args) \
     if (!loaded.name) missing += missing.empty() ? #name : ", " #name;
-#include "platform/os/windows/sdl/GLES2Functions.h"
+#include "kestrune/platform/os/windows/sdl/GLES2Functions.h"
 #undef KES_GL_FUNCTION
     if (!missing.empty()) throw std::runtime_error("The OpenGL driver lacks " + missing);
     current = loaded;
@@ -91,6 +91,6 @@ extern "C" {
         if (!platform::os::current.name) return platform::os::nothing<ret>(); \
         return platform::os::current.name args;                               \
     }
-#include "platform/os/windows/sdl/GLES2Functions.h"
+#include "kestrune/platform/os/windows/sdl/GLES2Functions.h"
 #undef KES_GL_FUNCTION
 }

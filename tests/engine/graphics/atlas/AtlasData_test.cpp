@@ -1,4 +1,4 @@
-#include "engine/graphics/atlas/AtlasData.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <variant>
 #include <vector>
 
-#include "engine/Entity.h"
-#include "engine/Scene.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/atlas/Atlas.h"
-#include "engine/graphics/atlas/AtlasRegion.h"
-#include "platform/display/Tilesheet.h"
+#include "kestrune/engine/Entity.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/engine/graphics/atlas/Atlas.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/platform/display/Tilesheet.h"
 #include "support/GraphicsFixture.h"
 
 namespace kestrune::graphics::atlas {

@@ -1,4 +1,4 @@
-#include "engine/graphics/atlas/Atlas.h"
+#include "kestrune/engine/graphics/atlas/Atlas.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/graphics/atlas/AtlasData.h"
-#include "engine/graphics/atlas/AtlasRegion.h"
-#include "engine/graphics/atlas/TextureAtlas.h"
-#include "engine/graphics/atlas/TileAtlas.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/engine/graphics/atlas/TextureAtlas.h"
+#include "kestrune/engine/graphics/atlas/TileAtlas.h"
 #include "support/AtlasTexts.h"
 #include "support/GraphicsFixture.h"
 

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Kes.h"
-#include "engine/Scene.h"
-#include "engine/graphics/Backdrop.h"
-#include "engine/graphics/Image.h"
-#include "engine/graphics/atlas/AtlasData.h"
-#include "engine/graphics/atlas/AtlasRegion.h"
-#include "engine/graphics/atlas/TextureAtlas.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Scene.h"
+#include "kestrune/engine/graphics/Backdrop.h"
+#include "kestrune/engine/graphics/Image.h"
+#include "kestrune/engine/graphics/atlas/AtlasData.h"
+#include "kestrune/engine/graphics/atlas/AtlasRegion.h"
+#include "kestrune/engine/graphics/atlas/TextureAtlas.h"
 #include "support/AtlasTexts.h"
 #include "support/GraphicsFixture.h"
 #include "support/PackedAtlases.h"

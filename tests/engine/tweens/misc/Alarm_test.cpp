@@ -1,13 +1,13 @@
-#include "engine/tweens/misc/Alarm.h"
+#include "kestrune/engine/tweens/misc/Alarm.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "engine/Kes.h"
-#include "engine/Tweener.h"
-#include "engine/tweens/TweenEvent.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Tweener.h"
+#include "kestrune/engine/tweens/TweenEvent.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/tweens/misc/MultiVarTween.h"
+#include "kestrune/engine/tweens/misc/MultiVarTween.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Kes.h"
-#include "engine/Tweener.h"
-#include "engine/tweens/TweenEvent.h"
+#include "kestrune/engine/Kes.h"
+#include "kestrune/engine/Tweener.h"
+#include "kestrune/engine/tweens/TweenEvent.h"
 #include "support/TweenFixtures.h"
 
 namespace {
