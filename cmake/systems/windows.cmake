@@ -49,6 +49,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRUNE_TEST_RUNNER})
 set(KESTRUNE_GL_TEST_DRIVER "SDL_VIDEODRIVER=windows")
 # Tests whose reference comes from a Linux tool that they start (HarfBuzz's hb-shape, Python's
 # fontTools): a Windows program cannot start those, so they run in the Linux build only. The
-# windows test preset leaves out the same names.
+# windows test preset leaves out the same names. So is the check of the shortest-text fallback
+# against the C++ library's to_chars: the fallback is exact only over a correctly rounded printf
+# and strtod, which msvcrt's are not, and Windows builds use the library's to_chars itself.
 set(KESTRUNE_LINUX_TOOL_TESTS
-  "SystemFontsTest.PairKerningMatchesHarfBuzzInEveryFamily:SystemFontsTest.AKernTableIsReadWhereGposHasNoKerning")
+  "SystemFontsTest.PairKerningMatchesHarfBuzzInEveryFamily:SystemFontsTest.AKernTableIsReadWhereGposHasNoKerning:ShortestDouble.AgreesWithTheLibrarysToCharsOverManyValues")
