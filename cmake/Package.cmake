@@ -34,7 +34,13 @@ function(kestrune_package)
     $<BUILD_INTERFACE:${KESTRUNE_INCLUDE_DIR}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_compile_features(kestrune_platform PUBLIC cxx_std_20)
 
-  install(TARGETS ${KESTRUNE_PACKAGE_TARGETS} kestrune_manifest EXPORT KestruneTargets
+  # A system's stand-in for a wrapped library that the libraries link privately (the Windows
+  # build's GLES2 headers) goes into the export set with them.
+  set(system_targets "")
+  if(TARGET kestrune_gles2_headers)
+    list(APPEND system_targets kestrune_gles2_headers)
+  endif()
+  install(TARGETS ${KESTRUNE_PACKAGE_TARGETS} kestrune_manifest ${system_targets} EXPORT KestruneTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

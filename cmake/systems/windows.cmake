@@ -35,7 +35,9 @@ foreach(dir GLES2 KHR)
   file(COPY /usr/include/${dir} DESTINATION ${_kes_khronos})
 endforeach()
 add_library(kestrune_gles2_headers INTERFACE)
-target_include_directories(kestrune_gles2_headers SYSTEM INTERFACE ${_kes_khronos})
+# Only the build needs them (the libraries include them privately), so an installed package
+# exports the target without a path.
+target_include_directories(kestrune_gles2_headers SYSTEM INTERFACE $<BUILD_INTERFACE:${_kes_khronos}>)
 add_library(PkgConfig::GLES2 ALIAS kestrune_gles2_headers)
 
 # Windows' own libraries that platform/os/windows calls.
