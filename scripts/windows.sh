@@ -25,11 +25,15 @@ case "$what" in
   build) ;;
   test)
     status=0
-    scripts/with-display.sh ctest --preset windows -j "$jobs" || status=1
+    # Under Wine on a loaded machine a test process now and then dies before its first line
+    # (SIGQUIT, or a failure with no output: 4 of 619 in one run, none of them reproducible alone;
+    # cause not found): such a test runs again, up to twice, and a test that fails three times
+    # fails the run.
+    scripts/with-display.sh ctest --preset windows -j "$jobs" --repeat until-pass:3 || status=1
     # The Linux programs that start the Windows ones.
     cmake --preset release >/dev/null
     cmake --build --preset release -j "$jobs" --target wine_program_tests
-    scripts/with-display.sh ctest --preset wine || status=1
+    scripts/with-display.sh ctest --preset wine --repeat until-pass:3 || status=1
     # The package as a player gets it: unzipped elsewhere, the game starts, draws and closes.
     scripts/cross/package-windows.sh build/windows >/dev/null
     unpacked=$(mktemp -d)
